@@ -1,0 +1,27 @@
+// The few operating-system services the portable core needs. One implementation
+// for Win32 (Platform_win.cpp), one for POSIX (Platform_posix.cpp).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// True when a file (not a folder) of that name exists; links count when their target does.
+bool FileExists(std::u16string_view path);
+// Deletes a file; false on any failure. Never throws.
+bool DeleteFileAt(std::u16string_view path);
+// Full path of the running executable.
+std::u16string ExecutablePath();
+// Asynchronous state of the Escape key now. Never down on POSIX.
+bool EscapeKeyDown();
+
+// Tests replace the Escape key with their own function; nullptr restores the real one.
+using EscapeKeyProbe = bool (*)();
+void SetEscapeKeyProbe(EscapeKeyProbe probe);
+
+// UTF-16 <-> UTF-8 for paths and console output (lone surrogates become U+FFFD).
+std::string ToUtf8(std::u16string_view s);
+std::u16string FromUtf8(std::string_view s);
+
+}  // namespace platform
