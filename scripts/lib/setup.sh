@@ -1,0 +1,52 @@
+# Shared by the scripts: install the toolchain on Debian 12 and run Wine headless.
+
+rq62_sudo() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+rq62_install_prerequisites() {
+  local pkgs=(cmake ninja-build g++ googletest libgtest-dev mingw-w64 wine wine64
+              xvfb xauth locales fonts-ipafont-gothic)
+  local missing=()
+  for p in "${pkgs[@]}"; do
+    [ -n "$p" ] || continue
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ "${#missing[@]}" -gt 0 ]; then
+    echo "=== installing: ${missing[*]}"
+    rq62_sudo apt-get update -q || return 1
+    DEBIAN_FRONTEND=noninteractive rq62_sudo apt-get install -y -q "${missing[@]}" || return 1
+  fi
+  # Wine takes its ANSI code page from the locale: ja_JP.UTF-8 makes it CP932.
+  if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+    echo "=== generating the ja_JP.UTF-8 locale"
+    rq62_sudo sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | rq62_sudo tee -a /etc/locale.gen >/dev/null
+    rq62_sudo locale-gen >/dev/null || return 1
+  fi
+}
+
+rq62_stop_wine() {
+  wineserver -k 2>/dev/null || true
+  [ -n "${RQ62_XVFB_PID:-}" ] && kill "$RQ62_XVFB_PID" 2>/dev/null || true
+}
+
+# Starts Xvfb on a free display and prepares a private Wine prefix (kept between runs).
+rq62_start_wine() {
+  export LANG=ja_JP.UTF-8
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="${RQ62_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/rq62-wine}"
+  local n=90
+  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
+  RQ62_XVFB_PID=$!
+  export DISPLAY=":$n"
+  trap rq62_stop_wine EXIT
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "=== preparing the Wine prefix $WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || return 1
+    wineserver -w
+  fi
+}
