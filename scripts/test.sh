@@ -19,10 +19,27 @@ for preset in linux-debug linux-release win64 win32; do
   fi
 done
 
+passed=0
+failed=0
 for preset in linux-debug linux-release win64; do
   echo "=== tests: $preset"
-  ctest --preset "$preset" -j 2 || status=1
+  log=$(mktemp)
+  ctest --preset "$preset" -j 2 2>&1 | tee "$log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  # "N% tests passed, F tests failed out of T"
+  summary=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -z "$summary" ]; then
+    status=1
+  else
+    f=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
+    t=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$summary")
+    passed=$((passed + t - f))
+    failed=$((failed + f))
+  fi
+  rm -f "$log"
 done
 
-[ "$status" -eq 0 ] && echo "all builds and test suites passed" || echo "FAILED: see above"
+[ "$status" -eq 0 ] || echo "FAILED: see above"
+# One closing line over the three suites (linux-debug, linux-release, win64).
+echo "total: $passed passed, $failed failed"
 exit "$status"
