@@ -4,12 +4,13 @@ rq62_sudo() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-rq62_install_prerequisites() {
-  local pkgs=(cmake ninja-build g++ googletest libgtest-dev mingw-w64 wine wine64
-              xvfb xauth locales fonts-ipafont-gothic)
+RQ62_NATIVE_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev)
+RQ62_ALL_PACKAGES=("${RQ62_NATIVE_PACKAGES[@]}" mingw-w64 wine wine64 xvfb xauth locales fonts-ipafont-gothic)
+
+# Installs the named Debian packages that are missing.
+rq62_install_packages() {
   local missing=()
-  for p in "${pkgs[@]}"; do
-    [ -n "$p" ] || continue
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ "${#missing[@]}" -gt 0 ]; then
@@ -17,6 +18,10 @@ rq62_install_prerequisites() {
     rq62_sudo apt-get update -q || return 1
     DEBIAN_FRONTEND=noninteractive rq62_sudo apt-get install -y -q "${missing[@]}" || return 1
   fi
+}
+
+rq62_install_prerequisites() {
+  rq62_install_packages "${RQ62_ALL_PACKAGES[@]}" || return 1
   # Wine takes its ANSI code page from the locale: ja_JP.UTF-8 makes it CP932.
   if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
     echo "=== generating the ja_JP.UTF-8 locale"
