@@ -387,5 +387,13 @@ public:
     // ===== end writer's section =====
 
     // ===== private helpers of re-emission/appending (JwwGaibu_entall.cpp) — their section =====
+    void S_EntLineAttr(const TJwwEntAttr& att, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
+    void S_EntTextStyle(const TJwwEntText& t, int32_t mcol);
+    void S_EntSolidCol(const TJwwEntAttr& att, int32_t color, int32_t col, int32_t scol);
+    bool S_EntIsCurveLine(int32_t pos, int32_t crv) const;
+    void S_EntOther(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                    int32_t a7, int32_t a8);
+    void A_TextStyle(TJwwEntText& t) const;
+    void A_GiveAttr(int32_t entNBefore, const TJwwEntAttr& at);
     // ===== end re-emission/appending section =====
 };

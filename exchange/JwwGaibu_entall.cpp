@@ -1,0 +1,334 @@
+// Re-emission of the whole document: every stored entity goes back to the host as its
+// attribute commands followed by its entity command, with optional overrides, either
+// segment by segment (S_EntAll) or with each curve gathered into one polyline
+// (S_EntAllp). The Escape key aborts a long run.
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "exchange/JwwGaibu.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+// Layer group and layer overrides count only inside 0..15; anything else keeps the entity's.
+int32_t PickLayer(int32_t over, int32_t own) {
+    return (over >= 0 && over <= 15) ? over : own;
+}
+
+// Every other override keeps the entity's own value only when it is -1.
+int32_t PickValue(int32_t over, int32_t own) {
+    return over == -1 ? own : over;
+}
+
+// A list entry whose index names no stored record (only possible when a caller fills
+// the entity list by hand) is passed over instead of reading past the array.
+bool Stored(int32_t no, int32_t count) {
+    return no >= 0 && no < count;
+}
+
+}  // namespace
+
+void TJGdata::S_EntLineAttr(const TJwwEntAttr& att, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
+                            int32_t wid) {
+    S_LGrp(PickLayer(lgrp, att.LGrp));
+    S_Lay(PickLayer(lay, att.Lay));
+    S_Col(PickValue(col, att.Col), 0);
+    S_Ltp(PickValue(ltp, att.Ltp), 0);
+    S_Wid(PickValue(wid, att.Wid));
+}
+
+void TJGdata::S_EntTextStyle(const TJwwEntText& t, int32_t mcol) {
+    if (mcol == -1) {
+        S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
+    } else {
+        S_Mjs(0, t.mw, t.mh, t.md, mcol, 0);
+    }
+}
+
+void TJGdata::S_EntSolidCol(const TJwwEntAttr& att, int32_t color, int32_t col, int32_t scol) {
+    if (col == -1) {
+        if (att.Col == 10) {
+            S_SCol(color);
+        } else {
+            S_Col(att.Col, 0);
+        }
+    } else if (col == 10) {
+        S_SCol(scol);
+    } else {
+        S_Col(col, 0);
+    }
+}
+
+// ---- per-kind emitters ------------------------------------------------------------------
+
+void TJGdata::S_EntLine(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid) {
+    if (!Stored(no, EntLineN)) return;
+    const TJwwEntLine& e = EntLine[no];
+    S_EntLineAttr(e.att, lgrp, lay, col, ltp, wid);
+    S_Attr(e.att.Attr);
+    S_Line(e.x1, e.y1, e.x2, e.y2);
+}
+
+bool TJGdata::S_EntIsCurveLine(int32_t pos, int32_t crv) const {
+    if (pos < 0 || pos > EntN - 1) return false;
+    const TJwwEntNo& e = EntNo[pos];
+    return e.yn == kLine && Stored(e.no, EntLineN) && EntLine[e.no].CrvNo == crv;
+}
+
+void TJGdata::S_EntLineP(int32_t no, int32_t pos, int32_t& crv, int32_t lgrp, int32_t lay, int32_t col,
+                         int32_t ltp, int32_t wid) {
+    if (!Stored(no, EntLineN)) return;
+    const TJwwEntLine& e = EntLine[no];
+    S_EntLineAttr(e.att, lgrp, lay, col, ltp, wid);
+    if (e.CrvNo > 0 && e.CrvNo != crv) {
+        S_PLineStart();
+        crv = e.CrvNo;
+    }
+    S_Attr(e.att.Attr);
+    S_Line(e.x1, e.y1, e.x2, e.y2);
+    // pos + 1 is where the next segment of this curve stands, if the curve goes on.
+    const bool goesOn = crv > 0 && pos < EntN - 1 && S_EntIsCurveLine(pos + 1, crv);
+    if (!goesOn) {
+        if (crv > 0) S_PLineEnd();
+        crv = 0;
+    }
+}
+
+void TJGdata::S_EntCirc(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid) {
+    if (!Stored(no, EntCircN)) return;
+    const TJwwEntCircle& e = EntCirc[no];
+    S_EntLineAttr(e.att, lgrp, lay, col, ltp, wid);
+    S_Attr(e.att.Attr);
+    S_Circle(e.cx, e.cy, e.cr);
+}
+
+void TJGdata::S_EntArc(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid) {
+    if (!Stored(no, EntArcN)) return;
+    const TJwwEntArc& e = EntArc[no];
+    S_EntLineAttr(e.att, lgrp, lay, col, ltp, wid);
+    S_Attr(e.att.Attr);
+    S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+}
+
+void TJGdata::S_EntText(int32_t no, int32_t lgrp, int32_t lay, int32_t mcol, int32_t mbs) {
+    if (!Stored(no, EntTextN)) return;
+    const TJwwEntText& e = EntText[no];
+    S_LGrp(PickLayer(lgrp, e.att.LGrp));
+    S_Lay(PickLayer(lay, e.att.Lay));
+    S_EntTextStyle(e, mcol);
+    S_Mbs(PickValue(mbs, e.cc));
+    S_Font(e.fo);
+    S_Attr(e.att.Attr);
+    S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
+}
+
+void TJGdata::S_EntPnt(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t wid) {
+    if (!Stored(no, EntPntN)) return;
+    const TJwwEntPnt& e = EntPnt[no];
+    S_LGrp(PickLayer(lgrp, e.att.LGrp));
+    S_Lay(PickLayer(lay, e.att.Lay));
+    S_PCol(PickValue(col, e.att.Col), 0);
+    S_Wid(PickValue(wid, e.att.Wid));
+    S_Attr(e.att.Attr);
+    S_Ten(e.px, e.py);
+}
+
+void TJGdata::S_EntMark(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t wid) {
+    if (!Stored(no, EntMarkN)) return;
+    const TJwwEntMark& e = EntMark[no];
+    S_LGrp(PickLayer(lgrp, e.att.LGrp));
+    S_Lay(PickLayer(lay, e.att.Lay));
+    S_PCol(PickValue(col, e.att.Col), 0);
+    S_Wid(PickValue(wid, e.att.Wid));
+    S_Attr(e.att.Attr);
+    S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
+}
+
+void TJGdata::S_EntDim(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid,
+                       int32_t mcol, int32_t mbs) {
+    if (!Stored(no, EntDimN)) return;
+    const TJwwEntDim& e = EntDim[no];
+    S_LGrp(PickLayer(lgrp, e.att.LGrp));
+    S_Lay(PickLayer(lay, e.att.Lay));
+    S_Col(PickValue(col, e.lin.att.Col), 0);
+    S_Ltp(PickValue(ltp, e.lin.att.Ltp), 0);
+    S_Wid(PickValue(wid, e.lin.att.Wid));
+    S_EntTextStyle(e.txt, mcol);
+    S_Mbs(PickValue(mbs, e.txt.cc));
+    S_Font(e.txt.fo);
+    S_Attr(e.att.Attr);
+    S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2, e.txt.st);
+}
+
+void TJGdata::S_EntSld2(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t scol, int32_t wid) {
+    if (!Stored(no, EntSld2N)) return;
+    const TJwwEntSld2& e = EntSld2[no];
+    S_LGrp(PickLayer(lgrp, e.att.LGrp));
+    S_Lay(PickLayer(lay, e.att.Lay));
+    S_EntSolidCol(e.att, e.Color, col, scol);
+    S_Wid(PickValue(wid, e.att.Wid));
+    S_Attr(e.att.Attr);
+    S_Solid2(e.x1, e.y1, e.x2, e.y2);
+}
+
+void TJGdata::S_EntSld3(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
+    if (!Stored(no, EntSld3N)) return;
+    const TJwwEntSld3& e = EntSld3[no];
+    S_LGrp(PickLayer(lgrp, e.att.LGrp));
+    S_Lay(PickLayer(lay, e.att.Lay));
+    S_EntSolidCol(e.att, e.Color, col, scol);
+    S_Attr(e.att.Attr);
+    S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+}
+
+void TJGdata::S_EntSld4(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
+    if (!Stored(no, EntSld4N)) return;
+    const TJwwEntSld4& e = EntSld4[no];
+    S_LGrp(PickLayer(lgrp, e.att.LGrp));
+    S_Lay(PickLayer(lay, e.att.Lay));
+    S_EntSolidCol(e.att, e.Color, col, scol);
+    S_Attr(e.att.Attr);
+    S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+}
+
+void TJGdata::S_EntSldC(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
+    if (!Stored(no, EntSldCN)) return;
+    const TJwwEntSldC& e = EntSldC[no];
+    S_LGrp(PickLayer(lgrp, e.att.LGrp));
+    S_Lay(PickLayer(lay, e.att.Lay));
+    S_EntSolidCol(e.att, e.Color, col, scol);
+    S_Attr(e.att.Attr);
+    S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+}
+
+void TJGdata::S_EntSldE(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t scol, int32_t wid) {
+    if (!Stored(no, EntSldEN)) return;
+    const TJwwEntSldC& e = EntSldE[no];
+    S_LGrp(PickLayer(lgrp, e.att.LGrp));
+    S_Lay(PickLayer(lay, e.att.Lay));
+    S_EntSolidCol(e.att, e.Color, col, scol);
+    S_Wid(PickValue(wid, e.att.Wid));
+    S_Attr(e.att.Attr);
+    S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+}
+
+void TJGdata::S_EntSldO(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
+    if (!Stored(no, EntSldON)) return;
+    const TJwwEntSldD& e = EntSldO[no];
+    S_LGrp(PickLayer(lgrp, e.att.LGrp));
+    S_Lay(PickLayer(lay, e.att.Lay));
+    S_EntSolidCol(e.att, e.Color, col, scol);
+    S_Attr(e.att.Attr);
+    S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+}
+
+void TJGdata::S_EntSldG(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
+    if (!Stored(no, EntSldGN)) return;
+    const TJwwEntSldD& e = EntSldG[no];
+    S_LGrp(PickLayer(lgrp, e.att.LGrp));
+    S_Lay(PickLayer(lay, e.att.Lay));
+    S_EntSolidCol(e.att, e.Color, col, scol);
+    S_Attr(e.att.Attr);
+    S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+}
+
+// Kinds 2 to 15; block insertions and unknown codes send nothing.
+void TJGdata::S_EntOther(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                         int32_t a6, int32_t a7, int32_t a8) {
+    switch (e.yn) {
+    case kCircle: S_EntCirc(e.no, a1, a2, a3, a4, a5); break;
+    case kArc: S_EntArc(e.no, a1, a2, a3, a4, a5); break;
+    case kText: S_EntText(e.no, a1, a2, a6, a7); break;
+    case kPoint: S_EntPnt(e.no, a1, a2, a3, a5); break;
+    case kMark: S_EntMark(e.no, a1, a2, a3, a5); break;
+    case kDim: S_EntDim(e.no, a1, a2, a3, a4, a5, a6, a7); break;
+    case kSolid2: S_EntSld2(e.no, a1, a2, a3, a8, a5); break;
+    case kSolid3: S_EntSld3(e.no, a1, a2, a3, a8); break;
+    case kSolid4: S_EntSld4(e.no, a1, a2, a3, a8); break;
+    case kSolidC: S_EntSldC(e.no, a1, a2, a3, a8); break;
+    case kSolidD: S_EntSldE(e.no, a1, a2, a3, a8, a5); break;
+    case kSolidO: S_EntSldO(e.no, a1, a2, a3, a8); break;
+    case kSolidG: S_EntSldG(e.no, a1, a2, a3, a8); break;
+    default: break;
+    }
+}
+
+// ---- the two public operations -----------------------------------------------------------
+
+void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                       int32_t a8) {
+    if (Zusun) SendMem(u"bz");
+    for (int32_t i = 0; i < EntN; ++i) {
+        // The key is polled sparsely: a poll costs far more than sending one entity.
+        if (i % 100 == 0 && MyFunc::IsEscKey()) {
+            StopJwwGaibu();
+            break;
+        }
+        const TJwwEntNo e = EntNo[i];
+        if (e.yn == kLine) {
+            S_EntLine(e.no, a1, a2, a3, a4, a5);
+        } else {
+            S_EntOther(e, a1, a2, a3, a4, a5, a6, a7, a8);
+        }
+    }
+    S_LGrp(CurLGrp);
+    S_Lay(CurLay);
+}
+
+void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                        int32_t a8) {
+    if (Zusun) SendMem(u"bz");
+    int32_t maxCrv = 0;
+    int32_t crv = 0;
+    bool aborted = false;
+    // (curve number, list position) of every curve segment, gathered in the first pass so
+    // that the curve pass visits each segment once instead of rescanning the list per curve.
+    std::vector<std::pair<int32_t, int32_t>> curveSegs;
+
+    for (int32_t i = 0; i < EntN; ++i) {
+        if (i % 100 == 0 && MyFunc::IsEscKey()) {
+            aborted = true;
+            break;
+        }
+        const TJwwEntNo e = EntNo[i];
+        if (e.yn != kLine) {
+            S_EntOther(e, a1, a2, a3, a4, a5, a6, a7, a8);
+            continue;
+        }
+        if (!Stored(e.no, EntLineN)) continue;
+        const int32_t c = EntLine[e.no].CrvNo;
+        if (c > 0) {
+            maxCrv = std::max(maxCrv, c);
+            curveSegs.emplace_back(c, i);
+        } else {
+            S_EntLineP(e.no, i, crv, a1, a2, a3, a4, a5);
+        }
+    }
+
+    if (!aborted && maxCrv > 0) {
+        // By curve number, and within a curve by list position.
+        std::sort(curveSegs.begin(), curveSegs.end());
+        const size_t n = curveSegs.size();
+        size_t k = 0;
+        for (int64_t c = 1; c <= maxCrv; ++c) {
+            if (MyFunc::IsEscKey()) {
+                aborted = true;
+                break;
+            }
+            crv = 0;
+            for (; k < n && curveSegs[k].first == c; ++k) {
+                const int32_t i = curveSegs[k].second;
+                // One before the next segment of this curve, or past the end of the list.
+                const int32_t pos =
+                    (k + 1 < n && curveSegs[k + 1].first == c) ? curveSegs[k + 1].second - 1 : EntN + 1;
+                S_EntLineP(EntNo[i].no, pos, crv, a1, a2, a3, a4, a5);
+            }
+        }
+    }
+
+    if (aborted) StopJwwGaibu();
+    S_LGrp(CurLGrp);
+    S_Lay(CurLay);
+}
