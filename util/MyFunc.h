@@ -17,6 +17,9 @@ double StrToFloat0(std::u16string_view s);
 std::u16string IntStr(int32_t v);
 // General format, 15 significant digits, always "." as the decimal separator.
 std::u16string FloatStr(double v);
+// The same texts appended to a buffer, for writers that build long lines.
+void AppendIntStr(std::u16string& out, int32_t v);
+void AppendFloatStr(std::u16string& out, double v);
 
 // --- 0-based text functions (UTF-16 code units) ------------------------------
 int32_t TextLen(std::u16string_view s);
