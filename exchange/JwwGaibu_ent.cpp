@@ -1,0 +1,203 @@
+// Entity commands of the answer: one line (three for a dimension) per line segment,
+// point, point marker, circle, arc, text, dimension or solid, and the polyline
+// bracket and buffer. Degenerate entities are left out; the tolerance tests run in
+// long double so that a value of exactly 1e-10 as a double is not taken for zero.
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "exchange/JwwGaibu.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+constexpr long double kEps = 1e-10L;
+
+bool Coincide(double xp, double yp, double xq, double yq) {
+    return std::fabs(static_cast<long double>(xq) - xp) < kEps &&
+           std::fabs(static_cast<long double>(yq) - yp) < kEps;
+}
+
+bool TooSmall(double r) {
+    return static_cast<long double>(r) <= kEps;
+}
+
+bool IsZero(double v) {
+    return std::fabs(static_cast<long double>(v)) <= kEps;
+}
+
+// Fills a new buffer line in place with the keyword and its numbers, each number
+// after one space; with no keyword the first number begins the line.
+std::u16string& SendFields(TJGdata& d, std::u16string_view kw, std::initializer_list<double> nums) {
+    std::u16string& line = GrowAppend(d.t_Mem, d.t_MemN);
+    line.reserve(kw.size() + 20 * nums.size());
+    line.assign(kw);
+    bool first = kw.empty();
+    for (double v : nums) {
+        if (!first) line += u' ';
+        first = false;
+        MyFunc::AppendFloatStr(line, v);
+    }
+    return line;
+}
+
+void AppendInt(std::u16string& line, int32_t v) {
+    line += u' ';
+    MyFunc::AppendIntStr(line, v);
+}
+
+// The rest of the line is the text: no closing quote, nothing escaped.
+void AppendText(std::u16string& line, const std::u16string& m) {
+    line += u" \"";
+    line += m;
+}
+
+bool IsBlank(const std::u16string& m) {
+    return MyFunc::DelSpace(m).empty();
+}
+
+const char16_t* TextKeyword(int32_t no) {
+    static constexpr const char16_t* kByCode[10] = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                                    u"cp", u"ct", u"ck", u"cz", u"c2"};
+    return (no >= 1 && no <= 9) ? kByCode[no] : kByCode[0];
+}
+
+}  // namespace
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+    if (Coincide(x1, y1, x2, y2)) return;
+    SendFields(*this, u"", {x1, y1, x2, y2});
+}
+
+void TJGdata::S_PLineStart() {
+    SendMem(u"pl");
+}
+
+void TJGdata::S_PLineEnd() {
+    SendMem(u"#");
+}
+
+void TJGdata::S_PLine() {
+    const int32_t n = std::min<int32_t>(t_PLineN, static_cast<int32_t>(t_PLine.size()));
+    if (n <= 0) return;
+    if (n == 1) {
+        const TJwwPLine& p = t_PLine[0];
+        S_Line(p.x1, p.y1, p.x2, p.y2);
+        return;
+    }
+    S_PLineStart();
+    for (int32_t i = 0; i < n; ++i) {
+        const TJwwPLine& p = t_PLine[static_cast<size_t>(i)];
+        S_Line(p.x1, p.y1, p.x2, p.y2);
+    }
+    S_PLineEnd();
+}
+
+void TJGdata::S_PLineReset() {
+    t_PLineN = 0;
+    std::vector<TJwwPLine>().swap(t_PLine);
+}
+
+void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+    ++t_PLineN;
+    t_PLine.resize(static_cast<size_t>(t_PLineN));
+    t_PLine.back() = TJwwPLine{px1, py1, px2, py2};
+}
+
+void TJGdata::S_Ten(double x, double y) {
+    SendFields(*this, u"pt", {x, y});
+}
+
+void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
+    if (cod < -7 || cod > 11) cod = -3;
+    if (IsZero(bai)) bai = 1.0;
+    AppendInt(SendFields(*this, u"pt", {x, y, bai, ang}), cod);
+}
+
+void TJGdata::S_Circle(double x, double y, double r) {
+    if (TooSmall(r)) return;
+    SendFields(*this, u"ci", {x, y, r});
+}
+
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+    if (TooSmall(r) || IsZero(h)) return;
+    SendFields(*this, u"ci", {x, y, r, sa, ea, h, ka});
+}
+
+void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m) {
+    if (IsZero(x2) && IsZero(y2)) return;
+    if (IsBlank(m)) return;
+    AppendText(SendFields(*this, TextKeyword(no), {x1, y1, x2, y2}), m);
+}
+
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
+                    double tx1, double ty1, double tx2, double ty2, const std::u16string& m) {
+    if (Coincide(lx1, ly1, lx2, ly2)) return;
+    if (IsZero(tx2) && IsZero(ty2)) return;
+    std::u16string label;
+    const std::u16string* text = &m;
+    if (IsBlank(m)) {
+        // A blank text shows the line's length, rounded to a multiple of 1e-10.
+        const long double d = MyFunc::PointDist(lx1, ly1, lx2, ly2);
+        const long double steps = std::trunc(d / kEps + 0.5L);
+        label = MyFunc::FloatStr(static_cast<double>(steps * kEps));
+        text = &label;
+    }
+    SendMem(u"msg");
+    SendFields(*this, u"", {lx1, ly1, lx2, ly2});
+    AppendText(SendFields(*this, u"cs", {tx1, ty1, tx2, ty2}), *text);
+}
+
+void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+    if (Coincide(x1, y1, x2, y2)) return;
+    SendFields(*this, u"sl", {x1, y1, x2, y2});
+}
+
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+    if (Coincide(x1, y1, x2, y2) || Coincide(x1, y1, x3, y3) || Coincide(x2, y2, x3, y3)) return;
+    SendFields(*this, u"sl", {x1, y1, x2, y2, x3, y3});
+}
+
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) {
+    // A quadrilateral with coinciding corners is sent as the triangle that is left, or
+    // not at all when it has folded onto a diagonal.
+    if (Coincide(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
+    if (Coincide(x1, y1, x3, y3)) return;
+    if (Coincide(x1, y1, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+    if (Coincide(x2, y2, x3, y3)) return S_Solid3(x1, y1, x2, y2, x4, y4);
+    if (Coincide(x2, y2, x4, y4)) return;
+    if (Coincide(x3, y3, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+    SendFields(*this, u"sl", {x1, y1, x2, y2, x3, y3, x4, y4});
+}
+
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod) {
+    if (TooSmall(r) || IsZero(h)) return;
+    if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
+    AppendInt(SendFields(*this, u"sc", {x, y, r, h, ka, sa, da}), cod);
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod) {
+    if (TooSmall(r) || IsZero(h)) return;
+    if (cod != 0 && cod != 100) return;
+    AppendInt(SendFields(*this, u"se", {x, y, r, h, ka, sa, da}), cod);
+}
+
+namespace {
+
+// The inner radius must be a real radius and lie inside the outer one.
+bool RingIsDegenerate(double r, double h, double ri) {
+    return TooSmall(r) || TooSmall(ri) || static_cast<long double>(ri) >= static_cast<long double>(r) - kEps ||
+           IsZero(h);
+}
+
+}  // namespace
+
+void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri) {
+    if (RingIsDegenerate(r, h, ri)) return;
+    SendFields(*this, u"so", {x, y, r, h, ka, sa, da, ri});
+}
+
+void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri) {
+    if (RingIsDegenerate(r, h, ri)) return;
+    SendFields(*this, u"sg", {x, y, r, h, ka, sa, da, ri});
+}

@@ -1,0 +1,66 @@
+// The command buffer that becomes the answer to the host: appending lines, resetting
+// the working attribute state before output, the comment and area lines, and writing
+// the whole buffer over JWC_TEMP.TXT.
+#include "exchange/JwwGaibu.h"
+#include "platform/TextFile.h"
+#include "util/MyFunc.h"
+
+void TJGdata::SendMem(const std::u16string& s) {
+    GrowAppend(t_Mem, t_MemN) = s;
+}
+
+void TJGdata::S_Init() {
+    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+    w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+    w_LGrp = 0;
+    w_Lay = 0;
+    w_Col = 1;
+    w_Ltp = 1;
+    w_Wid = 0;
+    w_Mjs = 1;
+    w_MjsW = 2.0;
+    w_MjsH = 2.0;
+    w_MjsD = 0.0;
+    w_MjsC = 1;
+    w_Mbs = 0;
+    w_Font = u"<ＭＳ ゴシック>";
+    w_PtCol = 1;
+    w_SlCol = 0;
+}
+
+void TJGdata::S_Comment(const std::u16string& s) {
+    std::u16string& line = GrowAppend(t_Mem, t_MemN);
+    line = u"h#";
+    line += s;
+}
+
+void TJGdata::S_Area() {
+    std::u16string& line = GrowAppend(t_Mem, t_MemN);
+    line = u"hn";
+    for (double v : {AreaX1, AreaY1, AreaX2, AreaY2}) {
+        line += u' ';
+        MyFunc::AppendFloatStr(line, v);
+    }
+}
+
+void TJGdata::StopJwwGaibu() {
+    t_MemN = 0;
+    std::vector<std::u16string>().swap(t_Mem);
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
+    try {
+        if (t_MemN <= 0) return platform::SaveTextLines(fn, {u"hq"}, MojiCode);
+        // Hand the valid lines over without copying them: the spare tail of empty
+        // strings is dropped for the call and put back after it, so the buffer keeps
+        // its lines and its length.
+        const size_t length = t_Mem.size();
+        t_Mem.resize(static_cast<size_t>(t_MemN));
+        const bool ok = platform::SaveTextLines(fn, t_Mem, MojiCode);
+        t_Mem.resize(length);
+        return ok;
+    } catch (...) {
+        MyFunc::DelFile(fn);
+        return false;
+    }
+}
