@@ -1,0 +1,107 @@
+// The command buffer: growth in blocks of 1000, lines stored as given, S_Init's reset,
+// the comment and area lines, and discarding the buffer.
+#include <gtest/gtest.h>
+
+#include "writer_support.h"
+
+using writer_test::CallCase;
+using writer_test::Out;
+using writer_test::RunCase;
+
+namespace {
+
+std::u16string Numbered(int i) {
+    const std::string s = "line " + std::to_string(i);
+    return std::u16string(s.begin(), s.end());
+}
+
+}  // namespace
+
+TEST(WriterBuffer, GrowsInBlocksOfAThousandAndKeepsOrder) {
+    TJGdata d;
+    EXPECT_EQ(d.t_Mem.size(), 0u);
+    for (int i = 0; i < 1000; ++i) d.SendMem(Numbered(i));
+    EXPECT_EQ(d.t_MemN, 1000);
+    EXPECT_EQ(d.t_Mem.size(), 1000u);
+    d.SendMem(u"last");
+    EXPECT_EQ(d.t_MemN, 1001);
+    EXPECT_EQ(d.t_Mem.size(), 2000u);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(d.t_Mem[static_cast<size_t>(i)], Numbered(i));
+    EXPECT_EQ(d.t_Mem[1000], u"last");
+}
+
+TEST(WriterBuffer, PlainLines) {
+    const std::vector<CallCase> cases = {
+        {"text stored unchanged, even empty or with blanks and line breaks",
+         [](TJGdata& d) { d.SendMem(u""); d.SendMem(u"  a b  "); d.SendMem(u"x\r\ny"); },
+         {"", "  a b  ", "x\r\ny"}},
+        {"comment without separator", [](TJGdata& d) { d.S_Comment(u""); d.S_Comment(u"note 注記"); },
+         {"h#", "h#note 注記"}},
+        {"area of a file without hn", [](TJGdata& d) { d.S_Area(); }, {"hn 0 0 0 0"}},
+        {"area as read",
+         [](TJGdata& d) {
+             d.AreaX1 = 0; d.AreaY1 = 0; d.AreaX2 = 841; d.AreaY2 = 594;
+             d.S_Area();
+             d.AreaX1 = -1.5; d.AreaY1 = 0.25; d.AreaX2 = 1e20; d.AreaY2 = 2.0 / 3;
+             d.S_Area();
+         },
+         {"hn 0 0 841 594", "hn -1.5 0.25 1E20 0.666666666666667"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunCase(c), c.lines);
+    }
+}
+
+TEST(WriterBuffer, SInitResetsTheWorkingAttributesAndNothingElse) {
+    TJGdata d;
+    d.w_FlgLGrp = d.w_FlgLay = d.w_FlgCol = d.w_FlgLtp = d.w_FlgWid = false;
+    d.w_FlgMjs = d.w_FlgMbs = d.w_FlgFont = d.w_FlgPCol = d.w_FlgSCol = false;
+    d.w_LGrp = 5; d.w_Lay = 6; d.w_Col = 7; d.w_Ltp = 8; d.w_Wid = 9; d.w_Mjs = 4;
+    d.w_MjsW = 9.5; d.w_MjsH = 8.5; d.w_MjsD = 1.5; d.w_MjsC = 3; d.w_Mbs = 2;
+    d.w_Font = u"Arial"; d.w_PtCol = 4; d.w_SlCol = 99;
+    d.w_IPNo = 3; d.w_Attr = 12; d.w_CrvNo = 7; d.w_CrvFl = true; d.w_DimFl = true;
+    d.CurCol = 5;
+    d.SendMem(u"kept");
+
+    d.S_Init();
+
+    EXPECT_TRUE(d.w_FlgLGrp && d.w_FlgLay && d.w_FlgCol && d.w_FlgLtp && d.w_FlgWid && d.w_FlgMjs &&
+                d.w_FlgMbs && d.w_FlgFont && d.w_FlgPCol && d.w_FlgSCol);
+    EXPECT_EQ(d.w_LGrp, 0);
+    EXPECT_EQ(d.w_Lay, 0);
+    EXPECT_EQ(d.w_Col, 1);
+    EXPECT_EQ(d.w_Ltp, 1);
+    EXPECT_EQ(d.w_Wid, 0);
+    EXPECT_EQ(d.w_Mjs, 1);
+    EXPECT_EQ(d.w_MjsW, 2.0);
+    EXPECT_EQ(d.w_MjsH, 2.0);
+    EXPECT_EQ(d.w_MjsD, 0.0);
+    EXPECT_EQ(d.w_MjsC, 1);
+    EXPECT_EQ(d.w_Mbs, 0);
+    EXPECT_EQ(d.w_Font, u"<ＭＳ ゴシック>");
+    EXPECT_EQ(d.w_PtCol, 1);
+    EXPECT_EQ(d.w_SlCol, 0);
+    // Indicated point, attribute bits, curve and dimension state, and the output stay.
+    EXPECT_EQ(d.w_IPNo, 3);
+    EXPECT_EQ(d.w_Attr, 12);
+    EXPECT_EQ(d.w_CrvNo, 7);
+    EXPECT_TRUE(d.w_CrvFl);
+    EXPECT_TRUE(d.w_DimFl);
+    EXPECT_EQ(d.CurCol, 5);
+    EXPECT_EQ(Out(d), std::vector<std::string>{"kept"});
+}
+
+TEST(WriterBuffer, StopDiscardsLinesButKeepsWhatTheHostWasTold) {
+    TJGdata d;
+    d.S_Init();
+    d.S_Col(3, 0);
+    d.S_Ten(1, 2);
+    d.StopJwwGaibu();
+    EXPECT_EQ(d.t_MemN, 0);
+    EXPECT_EQ(d.t_Mem.size(), 0u);
+    d.S_Col(3, 0);
+    d.S_Col(4, 0);
+    EXPECT_EQ(Out(d), std::vector<std::string>{"lc4"});
+    EXPECT_EQ(d.t_Mem.size(), 1000u);
+}
