@@ -1,0 +1,175 @@
+// POSIX half of loading text files: reading a file with read(2), and the ANSI code
+// page, which is CP932 here, decoded through glibc's iconv the way the Windows
+// conversion decodes it (same default character, same single bytes, same pairing).
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/Platform.h"
+#include "platform/TextFile.h"
+#include "platform/TextLoad_internal.h"
+
+namespace platform {
+
+namespace {
+
+// The default character of code page 932 for bytes it cannot map.
+constexpr char16_t kDefaultChar = 0x30FB;
+
+bool IsLeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// Single bytes that the Windows table maps and glibc's CP932 refuses; 0 for the others.
+char16_t WindowsSingleByte(unsigned char c) {
+    switch (c) {
+        case 0x80: return 0x0080;
+        case 0xA0: return 0xF8F0;
+        case 0xFD: return 0xF8F1;
+        case 0xFE: return 0xF8F2;
+        case 0xFF: return 0xF8F3;
+        default: return 0;
+    }
+}
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+class Cp932Decoder {
+public:
+    Cp932Decoder() {
+        const char* to = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+        cd_ = ::iconv_open(to, "CP932");
+    }
+    ~Cp932Decoder() {
+        if (ok()) ::iconv_close(cd_);
+    }
+    Cp932Decoder(const Cp932Decoder&) = delete;
+    Cp932Decoder& operator=(const Cp932Decoder&) = delete;
+
+    // Decodes a run that starts with a byte of 0x80 or more into `o`, which has room
+    // for one unit per byte; returns the end of what was written.
+    char16_t* Run(const unsigned char* p, size_t n, char16_t* o) {
+        size_t i = 0;
+        while (i < n) {
+            if (ok()) {
+                char* in = reinterpret_cast<char*>(const_cast<unsigned char*>(p + i));
+                size_t inLeft = n - i;
+                char* out = reinterpret_cast<char*>(o);
+                size_t outLeft = 2 * inLeft;
+                const size_t r = ::iconv(cd_, &in, &inLeft, &out, &outLeft);
+                o = reinterpret_cast<char16_t*>(out);
+                i = n - inLeft;
+                if (r != static_cast<size_t>(-1)) break;
+                ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            }
+            // iconv stopped at a byte it refuses (or is missing): decide it by hand.
+            const unsigned char c = p[i];
+            if (const char16_t single = WindowsSingleByte(c)) {
+                *o++ = single;
+                ++i;
+            } else if (IsLeadByte(c)) {
+                // A lead byte takes the next byte with it, whatever it is, except a NUL.
+                *o++ = kDefaultChar;
+                i += (i + 1 < n && p[i + 1] != 0) ? 2 : 1;
+            } else if (c < 0x80) {
+                *o++ = c;
+                ++i;
+            } else {
+                *o++ = kDefaultChar;
+                ++i;
+            }
+        }
+        return o;
+    }
+
+private:
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t cd_;
+};
+
+// End of the run of bytes below 0x80 that starts at `i`; eight bytes per step.
+size_t AsciiRunEnd(const unsigned char* p, size_t i, size_t n) {
+    while (n - i >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull) break;
+        i += 8;
+    }
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
+}
+
+}  // namespace
+
+std::u16string DecodeAnsi(std::string_view bytes) {
+    std::u16string out(bytes.size(), u'\0');
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    char16_t* o = out.data();
+    Cp932Decoder decoder;
+    size_t i = 0;
+    while (i < n) {
+        const size_t asciiEnd = AsciiRunEnd(p, i, n);
+        for (size_t k = i; k < asciiEnd; ++k) *o++ = p[k];
+        i = asciiEnd;
+        if (i == n) break;
+        // The other run: bytes of 0x80 or more, each lead byte with the byte after it
+        // (a trail byte may look like ASCII).
+        size_t j = i;
+        while (j < n && p[j] >= 0x80) j += IsLeadByte(p[j]) ? 2 : 1;
+        if (j > n) j = n;
+        o = decoder.Run(p + i, j - i, o);
+        i = j;
+    }
+    out.resize(static_cast<size_t>(o - out.data()));
+    return out;
+}
+
+namespace detail {
+
+bool ReadFileBytes(std::u16string_view path, std::string& bytes) {
+    bytes.clear();
+    if (path.empty() || path.find(u'\0') != std::u16string_view::npos) return false;
+    const std::string native = ToUtf8(path);
+    FileHandle f(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+    if (f.get() < 0) return false;
+    struct stat st {};
+    // Only regular files: a folder fails, and a pipe or device could never end.
+    if (::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t r = ::read(f.get(), bytes.data() + got, bytes.size() - got);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            bytes.clear();
+            return false;
+        }
+        if (r == 0) break;  // the file shrank while we read it
+        got += static_cast<size_t>(r);
+    }
+    bytes.resize(got);
+    return true;
+}
+
+}  // namespace detail
+
+}  // namespace platform

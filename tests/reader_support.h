@@ -1,0 +1,82 @@
+// Helpers of the reader's tests: feeding lines to a document, scratch files in a
+// private temporary folder, fixture paths, and whether the ANSI code page is CP932.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "exchange/JwwGaibu.h"
+#include "platform/TextFile.h"
+
+namespace readertest {
+
+// Passes each line to the reader as the file loop would.
+inline void Feed(TJGdata& d, std::initializer_list<std::u16string_view> lines) {
+    for (std::u16string_view l : lines) d.ReadTempLine(l);
+}
+
+inline std::filesystem::path FixtureDir() {
+    return std::filesystem::path(RQ62_SOURCE_DIR) / "tests" / "data" / "reader";
+}
+
+inline std::filesystem::path SamplesDir() {
+    return std::filesystem::path(RQ62_SAMPLES_DIR);
+}
+
+inline std::string ReadBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A private folder under the system's temporary folder, removed at the end of the program.
+class ScratchDir {
+public:
+    ScratchDir() {
+        const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+        dir_ = std::filesystem::temp_directory_path() / ("rq62-reader-" + std::to_string(tick));
+        std::filesystem::create_directories(dir_);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    // Writes `bytes` to a new file of that name and gives its path.
+    std::filesystem::path Write(const std::string& name, std::string_view bytes) const {
+        const std::filesystem::path p = dir_ / name;
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return p;
+    }
+    const std::filesystem::path& path() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+};
+
+inline std::u16string U16(const std::filesystem::path& p) {
+    return p.u16string();
+}
+
+// CP932 expectations hold on POSIX always, and on Windows only under code page 932.
+inline bool AnsiIsCp932() {
+    return platform::DecodeAnsi("\x82\xA0\x8A\xBF") == u"\u3042\u6F22";
+}
+
+}  // namespace readertest
+
+// Windows takes its ANSI code page from the system (Wine: from LANG); POSIX builds are CP932.
+#ifdef _WIN32
+#define READER_REQUIRE_CP932() \
+    if (!readertest::AnsiIsCp932()) GTEST_SKIP() << "the ANSI code page is not 932 (run Wine with LANG=ja_JP.UTF-8)"
+#else
+#define READER_REQUIRE_CP932() ASSERT_TRUE(readertest::AnsiIsCp932()) << "CP932 through iconv is missing"
+#endif
