@@ -1,0 +1,393 @@
+// Reading the host's JWC_TEMP.TXT: opening it in its encoding, the tokenizer, and
+// the header, layer, attribute and control lines. Entity lines are in
+// JwwGaibu_readent.cpp.
+#include <array>
+
+#include "exchange/JwwGaibu.h"
+#include "exchange/JwwGaibu_read.h"
+#include "platform/TextFile.h"
+#include "util/MyFunc.h"
+
+bool TJGdata::OpenTempFile(const std::u16string& fn) {
+    MojiCode = false;
+    if (!MyFunc::IsFile(fn)) return false;
+    platform::TextLines lines;
+    if (!platform::LoadTextLines(fn, lines)) return false;
+    MojiCode = lines.encoding == platform::TextEncoding::Utf8Bom;
+    for (size_t i = 0; i < lines.Count(); ++i) ReadTempLine(lines.Line(i));
+    return true;
+}
+
+void TJGdata::ReadTempLine(std::u16string_view line) {
+    jwwread::TokenLine tl;
+    jwwread::Tokenize(line, tl);
+    if (tl.n == 1 && tl.len[0] == 0) return;  // empty, or blanks only
+    if (!jwwread::ReadSettingLine(*this, tl)) jwwread::ReadEntityLine(*this, tl);
+}
+
+namespace jwwread {
+
+namespace {
+
+using std::u16string_view;
+
+// Characters that neither separate nor change the mode in plain mode.
+bool IsPlainWordChar(char16_t c) {
+    return c > u' ' && c != u'"' && c != u'=';
+}
+
+class Tokenizer {
+public:
+    Tokenizer(u16string_view line, TokenLine& tl) : s_(line.data()), size_(line.size()), tl_(tl) {
+        tl_.own.clear();
+        tl_.ptr[0] = s_;
+        tl_.len[0] = 0;
+    }
+
+    void Run() {
+        size_t i = 0;
+        while (i < size_ && !full_) {
+            const char16_t c = s_[i];
+            if (literal_) {
+                if (c < u' ') {
+                    ++i;  // control characters, tabs included, are dropped
+                    continue;
+                }
+                size_t j = i + 1;
+                while (j < size_ && s_[j] >= u' ') ++j;
+                Append(i, j);
+                i = j;
+            } else if (IsPlainWordChar(c)) {
+                size_t j = i + 1;
+                while (j < size_ && IsPlainWordChar(s_[j])) ++j;
+                Append(i, j);
+                i = j;
+            } else if (c == u' ' || c == u'\t') {
+                Separate();
+                ++i;
+            } else if (c == u'"') {
+                literal_ = true;  // the quote itself is dropped
+                ++i;
+            } else if (c == u'=') {
+                Append(i, i + 1);
+                literal_ = true;
+                ++i;
+            } else {
+                ++i;  // other control characters are dropped
+            }
+        }
+        tl_.n = cur_ + 1;
+    }
+
+private:
+    void Separate() {
+        if (tl_.len[cur_] == 0) return;  // runs of blanks count once
+        if (cur_ == TokenLine::kSlots - 1) {
+            full_ = true;  // no slot is left: the rest of the line is dropped
+            return;
+        }
+        ++cur_;
+        tl_.ptr[cur_] = s_;
+        tl_.len[cur_] = 0;
+        own_ = false;
+    }
+
+    // Adds the characters [i, j) of the line to the current slot.
+    void Append(size_t i, size_t j) {
+        size_t& len = tl_.len[cur_];
+        if (len == 0) {
+            tl_.ptr[cur_] = s_ + i;
+            len = j - i;
+            own_ = false;
+            return;
+        }
+        if (!own_) {
+            if (tl_.ptr[cur_] + len == s_ + i) {
+                len += j - i;
+                return;
+            }
+            // A dropped character lies inside this token: continue it in `own`.
+            if (tl_.own.capacity() < size_) tl_.own.reserve(size_);
+            const size_t at = tl_.own.size();
+            tl_.own.append(tl_.ptr[cur_], len);
+            tl_.ptr[cur_] = tl_.own.data() + at;
+            own_ = true;
+        }
+        tl_.own.append(s_ + i, j - i);
+        len += j - i;
+    }
+
+    const char16_t* s_;
+    size_t size_;
+    TokenLine& tl_;
+    int32_t cur_ = 0;
+    bool literal_ = false;
+    bool own_ = false;  // the current slot lives in tl_.own
+    bool full_ = false;
+};
+
+bool StartsWith(u16string_view t, u16string_view key) {
+    return t.substr(0, key.size()) == key;
+}
+
+// t without its first k characters.
+u16string_view Rest(u16string_view t, size_t k) {
+    return k < t.size() ? t.substr(k) : u16string_view();
+}
+
+double Num(const TokenLine& tl, int32_t i) {
+    return MyFunc::StrToFloat0(tl.t(i));
+}
+
+int32_t Int(const TokenLine& tl, int32_t i) {
+    return MyFunc::StrToInt0(tl.t(i));
+}
+
+// The layer group or layer of "lg"/"ly": one hexadecimal digit right after the keyword.
+int32_t LayerDigit(u16string_view t0) {
+    if (t0.size() < 3) return 0;
+    const char16_t hex[2] = {u'$', t0[2]};
+    const int32_t v = MyFunc::StrToInt0(u16string_view(hex, 2));
+    return (v >= 0 && v <= 15) ? v : 0;
+}
+
+// Index of the working layer in the 256-entry layer tables, or -1 when the working
+// state was set out of range by a user of the document.
+int32_t WorkingLayerIndex(const TJGdata& d) {
+    if (d.w_LGrp < 0 || d.w_LGrp > 15 || d.w_Lay < 0 || d.w_Lay > 15) return -1;
+    return d.w_LGrp * 16 + d.w_Lay;
+}
+
+// "lgn"/"lyn": the rest of the keyword token and every further token, joined by one blank.
+std::u16string LayerName(const TokenLine& tl) {
+    std::u16string name(Rest(tl.t(0), 3));
+    for (int32_t k = 1; k < tl.n; ++k) {
+        name += u' ';
+        name += tl.t(k);
+    }
+    return name;
+}
+
+// The end of a number inside t0: where the latest of `suffixes` (in their order) begins.
+size_t SuffixStart(u16string_view t0, std::initializer_list<u16string_view> suffixes, int32_t& which) {
+    size_t end = u16string_view::npos;
+    which = 0;
+    int32_t k = 0;
+    for (u16string_view suf : suffixes) {
+        ++k;
+        const size_t p = t0.find(suf);
+        if (p != u16string_view::npos) {
+            end = p;
+            which = k;
+        }
+    }
+    return end;
+}
+
+bool HeaderLine(TJGdata& d, const TokenLine& tl) {
+    const u16string_view t0 = tl.t(0);
+    const int32_t n = tl.n;
+    if (t0 == u"hk" && n >= 2) {
+        d.Jikukaku = Num(tl, 1);
+    } else if (t0 == u"hs" && n >= 17) {
+        for (int32_t g = 0; g < 16; ++g) d.LGrpScale[g] = Num(tl, g + 1);
+    } else if (t0 == u"hzs" && n >= 3) {
+        d.ZumenXsize = Num(tl, 1);
+        d.ZumenYsize = Num(tl, 2);
+    } else if (t0 == u"hcw" && n >= 11) {
+        for (int32_t k = 1; k <= 10; ++k) d.Mojisyu[k].mw = Num(tl, k);
+    } else if (t0 == u"hch" && n >= 11) {
+        for (int32_t k = 1; k <= 10; ++k) d.Mojisyu[k].mh = Num(tl, k);
+    } else if (t0 == u"hcd" && n >= 11) {
+        for (int32_t k = 1; k <= 10; ++k) d.Mojisyu[k].md = Num(tl, k);
+    } else if (t0 == u"hcc" && n >= 11) {
+        for (int32_t k = 1; k <= 10; ++k) d.Mojisyu[k].col = Int(tl, k);
+    } else if (t0 == u"hn" && n >= 5) {
+        d.AreaX1 = Num(tl, 1);
+        d.AreaY1 = Num(tl, 2);
+        d.AreaX2 = Num(tl, 3);
+        d.AreaY2 = Num(tl, 4);
+    } else if (t0 == u"hrgb" && n >= 9) {
+        // The document holds 356 values; any further ones are ignored.
+        for (int32_t k = 1; k < n && k <= 356; ++k) d.RGB[k] = Int(tl, k);
+    } else if (StartsWith(t0, u"hp") && n >= 3) {
+        int32_t sta;
+        const size_t end = SuffixStart(t0, {u"-", u"ln", u"ci", u"ch"}, sta);
+        const u16string_view digits = end == u16string_view::npos ? Rest(t0, 2) : t0.substr(2, end - 2);
+        const int32_t no = MyFunc::StrToInt0(digits);
+        if (no >= 1 && no <= 99) {
+            d.IPoints[no] = TJwwIndPoint{true, Num(tl, 1), Num(tl, 2), sta};
+            ++d.IPointN;
+        }
+    } else if (StartsWith(t0, u"hhp")) {
+        int32_t which;
+        const size_t end = SuffixStart(t0, {u"ln", u"ci", u"ch"}, which);
+        d.w_IPNo = MyFunc::StrToInt0(end == u16string_view::npos ? Rest(t0, 3) : t0.substr(3, end - 3));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool LayerLine(TJGdata& d, const TokenLine& tl) {
+    const u16string_view t0 = tl.t(0);
+    const int32_t n = tl.n;
+    if (StartsWith(t0, u"lgn")) {
+        if (d.w_LGrp >= 0 && d.w_LGrp <= 15) d.LGrpName[d.w_LGrp] = LayerName(tl);
+        return true;
+    }
+    if (StartsWith(t0, u"lyn")) {
+        const int32_t at = WorkingLayerIndex(d);
+        if (at >= 0) d.LayName[at] = LayerName(tl);
+        return true;
+    }
+    if (StartsWith(t0, u"lg")) {
+        const int32_t v = LayerDigit(t0);
+        if (d.w_FlgLGrp) {
+            d.CurLGrp = v;
+            d.w_FlgLGrp = false;
+        }
+        d.w_LGrp = v;
+        if (n >= 2) d.LGrpStat[v] = Int(tl, 1);
+    } else if (StartsWith(t0, u"ly")) {
+        const int32_t v = LayerDigit(t0);
+        if (d.w_FlgLay) {
+            d.CurLay = v;
+            d.w_FlgLay = false;
+        }
+        d.w_Lay = v;
+        const int32_t at = WorkingLayerIndex(d);
+        if (n >= 2 && at >= 0) d.LayStat[at] = Int(tl, 1);
+    } else if (StartsWith(t0, u"lc")) {
+        const int32_t v = MyFunc::StrToInt0(Rest(t0, 2));
+        if (d.w_FlgCol) {
+            d.CurCol = v;
+            d.w_FlgCol = false;
+        }
+        d.w_Col = v;
+        if (v == 10 && n >= 2) d.w_SlCol = Int(tl, 1);
+    } else if (StartsWith(t0, u"lt")) {
+        const int32_t v = MyFunc::StrToInt0(Rest(t0, 2));
+        if (d.w_FlgLtp) {
+            d.CurLtp = v;
+            d.w_FlgLtp = false;
+        }
+        d.w_Ltp = v;
+    } else if (StartsWith(t0, u"lw")) {
+        const int32_t v = MyFunc::StrToInt0(Rest(t0, 2));
+        if (d.w_FlgWid) {
+            d.CurWid = v;
+            d.w_FlgWid = false;
+        }
+        d.w_Wid = v;
+        d.WidF = true;
+    } else {
+        return false;
+    }
+    d.w_CrvFl = false;
+    return true;
+}
+
+bool TextStyleLine(TJGdata& d, const TokenLine& tl) {
+    const u16string_view t0 = tl.t(0);
+    const int32_t n = tl.n;
+    if (StartsWith(t0, u"cn$")) {
+        const u16string_view font = Rest(t0, 3);
+        if (d.CurFont.empty()) d.CurFont = font;
+        d.w_Font = font;
+    } else if (StartsWith(t0, u"cn")) {
+        const int32_t v = MyFunc::StrToInt0(Rest(t0, 2));
+        const bool sizes = v == 0 && n >= 5;
+        if (d.w_FlgMjs) {
+            d.CurMjs = v;
+            if (sizes) {
+                d.CurMjsW = Num(tl, 1);
+                d.CurMjsH = Num(tl, 2);
+                d.CurMjsD = Num(tl, 3);
+                d.CurMjsC = Int(tl, 4);
+            }
+            d.w_FlgMjs = false;
+        }
+        d.w_Mjs = v;
+        if (sizes) {
+            d.w_MjsW = Num(tl, 1);
+            d.w_MjsH = Num(tl, 2);
+            d.w_MjsD = Num(tl, 3);
+            d.w_MjsC = Int(tl, 4);
+        }
+    } else if (StartsWith(t0, u"cc")) {
+        const int32_t v = t0.size() > 2 ? MyFunc::StrToInt0(t0.substr(2, 1)) : 0;
+        d.w_Mbs = (v >= 0 && v <= 8) ? v : 0;
+    } else {
+        return false;
+    }
+    d.w_CrvFl = false;
+    return true;
+}
+
+bool PointOrCurveLine(TJGdata& d, u16string_view t0) {
+    if (StartsWith(t0, u"pn")) {
+        d.w_PtCol = MyFunc::StrToInt0(Rest(t0, 2));
+        d.w_CrvFl = false;
+    } else if (t0 == u"pl") {
+        ++d.w_CrvNo;
+        d.w_CrvFl = true;
+        d.w_DimFl = false;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool AttrBitLine(TJGdata& d, u16string_view t0) {
+    static constexpr std::array<u16string_view, 5> keys{u"z1", u"z2", u"z3", u"z4", u"z5"};
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (t0 == keys[k]) {
+            d.w_Attr |= 1 << k;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void Tokenize(u16string_view line, TokenLine& tl) {
+    Tokenizer(line, tl).Run();
+}
+
+bool ReadSettingLine(TJGdata& d, const TokenLine& tl) {
+    const u16string_view t0 = tl.t(0);
+    if (t0.find(u"file=") != u16string_view::npos) {
+        // "=" switched to literal mode, so t0 holds the whole path, blanks included.
+        d.ZumenFile = Rest(t0, 5);
+        return true;
+    }
+    if (t0.empty()) return false;
+    // Keywords with different first letters never compete, so grouping by the first
+    // letter keeps the table's order.
+    switch (t0[0]) {
+        case u'h': return HeaderLine(d, tl);
+        case u'b':
+            if (t0 != u"bz") return false;
+            d.Zusun = true;
+            return true;
+        case u'l': return LayerLine(d, tl);
+        case u'c': return TextStyleLine(d, tl);
+        case u'z': return AttrBitLine(d, t0);
+        case u'p': return PointOrCurveLine(d, t0);
+        case u'm':
+            if (t0 != u"msg") return false;
+            d.w_DimFl = true;
+            d.w_CrvFl = false;
+            return true;
+        case u'#':
+            if (t0 != u"#") return false;
+            d.w_CrvFl = false;
+            d.w_DimFl = false;
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace jwwread

@@ -1,0 +1,39 @@
+// The reader's pieces shared by JwwGaibu_read.cpp and JwwGaibu_readent.cpp: one
+// line of the host's file split into token slots, and the two halves of the rule
+// table (settings and control lines; entity lines).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "exchange/JwwGaibu.h"
+
+namespace jwwread {
+
+// One tokenized line. Tokens point into the line itself; a token from which the
+// tokenizer dropped a character (a quote, a control character) is rebuilt in `own`,
+// which is reserved to the line's length first so that it never moves.
+struct TokenLine {
+    static constexpr int32_t kSlots = 400;
+    int32_t n = 0;  // the token count: the slot current at the end of the line, plus one
+    const char16_t* ptr[kSlots];
+    size_t len[kSlots];
+    std::u16string own;
+
+    std::u16string_view t(int32_t i) const { return {ptr[i], len[i]}; }
+};
+
+// Splits `line` into slots: plain mode separates at blanks and tabs, a double quote
+// (dropped) or an equals sign (kept) switches to literal mode to the end of the line,
+// control characters are dropped. Slots past the 400th are dropped; the count stays 400.
+void Tokenize(std::u16string_view line, TokenLine& tl);
+
+// Header, layer, attribute and control lines. True when a rule took the line.
+bool ReadSettingLine(TJGdata& d, const TokenLine& tl);
+
+// Entity lines; lines that no rule takes are ignored.
+void ReadEntityLine(TJGdata& d, const TokenLine& tl);
+
+}  // namespace jwwread

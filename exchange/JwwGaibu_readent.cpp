@@ -1,0 +1,262 @@
+// Reading the entity lines of the host's JWC_TEMP.TXT: circles, arcs, texts and
+// dimensions, points and point markers, block insertions, solids (stored as the
+// simplest solid their coinciding points amount to) and line segments.
+#include <cmath>
+
+#include "exchange/JwwGaibu.h"
+#include "exchange/JwwGaibu_read.h"
+#include "util/MyFunc.h"
+
+namespace jwwread {
+
+namespace {
+
+using std::u16string_view;
+
+struct Pt {
+    double x, y;
+};
+
+bool Coincide(Pt a, Pt b) {
+    return std::fabs(a.x - b.x) <= 1e-12 && std::fabs(a.y - b.y) <= 1e-12;
+}
+
+double Num(const TokenLine& tl, int32_t i) {
+    return MyFunc::StrToFloat0(tl.t(i));
+}
+
+Pt PointAt(const TokenLine& tl, int32_t i) {
+    return {Num(tl, i), Num(tl, i + 1)};
+}
+
+// Entity list entry, growth of the kind's array, attributes from the working state.
+template <class T>
+T& AddEntity(TJGdata& d, int32_t kind, std::vector<T>& arr, int32_t& count) {
+    d.SetEntNo(kind, count);
+    T& e = GrowAppend(arr, count);
+    e = T{};
+    d.SetEntAttr(e.att);
+    return e;
+}
+
+// The values that apply to one entity only.
+void EndEntity(TJGdata& d) {
+    d.w_Attr = 0;
+    d.w_IPNo = 0;
+    d.w_CrvFl = false;
+    d.w_DimFl = false;
+}
+
+// Text kind code of a text keyword, or -1.
+int32_t TextKind(u16string_view t0) {
+    static constexpr u16string_view keys[] = {u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2"};
+    for (int32_t k = 0; k < 10; ++k)
+        if (t0 == keys[k]) return k;
+    return -1;
+}
+
+// A text as the working state and the line give it; the style's sizes and colour win.
+void FillText(const TJGdata& d, TJwwEntText& x, int32_t no, const TokenLine& tl) {
+    d.SetEntAttr(x.att);
+    x.no = no;
+    x.cc = d.w_Mbs;
+    x.cn = d.w_Mjs;
+    if (x.cn >= 1 && x.cn <= 10) {
+        const TJwwMojisyu& m = d.Mojisyu[x.cn];
+        x.mw = m.mw;
+        x.mh = m.mh;
+        x.md = m.md;
+        x.att.Col = m.col;
+    } else {
+        x.mw = d.w_MjsW;
+        x.mh = d.w_MjsH;
+        x.md = d.w_MjsD;
+        x.att.Col = d.w_MjsC;
+    }
+    x.x1 = Num(tl, 1);
+    x.y1 = Num(tl, 2);
+    x.x2 = Num(tl, 3);
+    x.y2 = Num(tl, 4);
+    x.fo = d.w_Font;
+    x.st = tl.t(5);
+}
+
+void AddText(TJGdata& d, int32_t no, const TokenLine& tl) {
+    if (no == 2 && d.w_DimFl) {
+        TJwwEntDim& dim = AddEntity(d, kDim, d.EntDim, d.EntDimN);
+        dim.lin = d.EntSunLine;
+        dim.lin.CrvNo = 0;
+        FillText(d, dim.txt, 2, tl);
+    } else {
+        FillText(d, AddEntity(d, kText, d.EntText, d.EntTextN), no, tl);
+    }
+}
+
+void AddSolid2(TJGdata& d, Pt a, Pt b) {
+    TJwwEntSld2& s = AddEntity(d, kSolid2, d.EntSld2, d.EntSld2N);
+    s.Color = d.w_SlCol;
+    s.x1 = a.x, s.y1 = a.y;
+    s.x2 = b.x, s.y2 = b.y;
+}
+
+void AddSolid3(TJGdata& d, Pt a, Pt b, Pt c) {
+    TJwwEntSld3& s = AddEntity(d, kSolid3, d.EntSld3, d.EntSld3N);
+    s.Color = d.w_SlCol;
+    s.x1 = a.x, s.y1 = a.y;
+    s.x2 = b.x, s.y2 = b.y;
+    s.x3 = c.x, s.y3 = c.y;
+}
+
+void AddSolid4(TJGdata& d, Pt a, Pt b, Pt c, Pt e) {
+    TJwwEntSld4& s = AddEntity(d, kSolid4, d.EntSld4, d.EntSld4N);
+    s.Color = d.w_SlCol;
+    s.x1 = a.x, s.y1 = a.y;
+    s.x2 = b.x, s.y2 = b.y;
+    s.x3 = c.x, s.y3 = c.y;
+    s.x4 = e.x, s.y4 = e.y;
+}
+
+void AddSolidOf3(TJGdata& d, Pt p1, Pt p2, Pt p3) {
+    if (Coincide(p1, p2)) {
+        AddSolid2(d, p1, p3);
+    } else if (Coincide(p2, p3)) {
+        AddSolid2(d, p1, p2);
+    } else {
+        AddSolid3(d, p1, p2, p3);
+    }
+}
+
+void AddSolidOf4(TJGdata& d, Pt p1, Pt p2, Pt p3, Pt p4) {
+    if (Coincide(p2, p1) && Coincide(p3, p1)) {
+        AddSolid2(d, p1, p4);
+    } else if (Coincide(p3, p2) && Coincide(p4, p2)) {
+        AddSolid2(d, p1, p2);
+    } else if (Coincide(p1, p2) && Coincide(p3, p4)) {
+        AddSolid2(d, p1, p3);
+    } else if (Coincide(p4, p1) || Coincide(p4, p2) || Coincide(p4, p3)) {
+        AddSolid3(d, p1, p2, p3);
+    } else if (Coincide(p3, p1) || Coincide(p3, p2)) {
+        AddSolid3(d, p1, p2, p4);
+    } else if (Coincide(p2, p1)) {
+        AddSolid3(d, p1, p3, p4);
+    } else {
+        AddSolid4(d, p1, p2, p3, p4);
+    }
+}
+
+// "sc"/"se" (eighth value a code) and "so"/"sg" (eighth value a second radius).
+template <class T>
+void FillRoundSolid(const TJGdata& d, T& s, const TokenLine& tl) {
+    s.Color = d.w_SlCol;
+    s.cx = Num(tl, 1);
+    s.cy = Num(tl, 2);
+    s.cr = Num(tl, 3);
+    s.he = Num(tl, 4);
+    s.ka = Num(tl, 5);
+    s.sa = Num(tl, 6);
+    s.da = Num(tl, 7);
+}
+
+// Rules 29 to 41. True when the line added an entity.
+bool KeywordEntity(TJGdata& d, const TokenLine& tl) {
+    const u16string_view t0 = tl.t(0);
+    const int32_t n = tl.n;
+    if (t0.size() != 2) return false;  // every entity keyword has two characters
+    if (t0 == u"ci") {
+        if (n == 4) {
+            TJwwEntCircle& c = AddEntity(d, kCircle, d.EntCirc, d.EntCircN);
+            c.cx = Num(tl, 1);
+            c.cy = Num(tl, 2);
+            c.cr = Num(tl, 3);
+        } else if (n >= 8) {
+            TJwwEntArc& a = AddEntity(d, kArc, d.EntArc, d.EntArcN);
+            a.cx = Num(tl, 1);
+            a.cy = Num(tl, 2);
+            a.cr = Num(tl, 3);
+            a.sa = Num(tl, 4);
+            a.ea = Num(tl, 5);
+            a.he = Num(tl, 6);
+            a.ka = Num(tl, 7);
+        } else {
+            return false;
+        }
+    } else if (const int32_t no = TextKind(t0); no >= 0) {
+        if (n < 6) return false;
+        AddText(d, no, tl);
+    } else if (t0 == u"pt") {
+        if (n == 3) {
+            TJwwEntPnt& p = AddEntity(d, kPoint, d.EntPnt, d.EntPntN);
+            p.att.Col = d.w_PtCol;
+            p.px = Num(tl, 1);
+            p.py = Num(tl, 2);
+        } else if (n >= 6) {
+            TJwwEntMark& m = AddEntity(d, kMark, d.EntMark, d.EntMarkN);
+            m.att.Col = d.w_PtCol;
+            m.px = Num(tl, 1);
+            m.py = Num(tl, 2);
+            m.bai = Num(tl, 3);
+            m.ang = Num(tl, 4);
+            m.cod = MyFunc::StrToInt0(tl.t(5));
+        } else {
+            return false;
+        }
+    } else if (t0 == u"BL") {
+        if (n < 4) return false;
+        TJwwEntBlk& b = AddEntity(d, kBlock, d.EntBlk, d.EntBlkN);
+        b.px = Num(tl, 1);
+        b.py = Num(tl, 2);
+        b.nam = tl.t(3);
+    } else if (t0 == u"sl") {
+        if (n == 5) {
+            AddSolid2(d, PointAt(tl, 1), PointAt(tl, 3));
+        } else if (n == 7) {
+            AddSolidOf3(d, PointAt(tl, 1), PointAt(tl, 3), PointAt(tl, 5));
+        } else if (n >= 9) {
+            AddSolidOf4(d, PointAt(tl, 1), PointAt(tl, 3), PointAt(tl, 5), PointAt(tl, 7));
+        } else {
+            return false;
+        }
+    } else if ((t0 == u"sc" || t0 == u"se") && n >= 9) {
+        TJwwEntSldC& s = t0 == u"sc" ? AddEntity(d, kSolidC, d.EntSldC, d.EntSldCN)
+                                     : AddEntity(d, kSolidD, d.EntSldE, d.EntSldEN);
+        FillRoundSolid(d, s, tl);
+        s.fl = MyFunc::StrToInt0(tl.t(8));
+    } else if ((t0 == u"so" || t0 == u"sg") && n >= 9) {
+        TJwwEntSldD& s = t0 == u"so" ? AddEntity(d, kSolidO, d.EntSldO, d.EntSldON)
+                                     : AddEntity(d, kSolidG, d.EntSldG, d.EntSldGN);
+        FillRoundSolid(d, s, tl);
+        s.ri = Num(tl, 8);
+    } else {
+        return false;
+    }
+    EndEntity(d);
+    return true;
+}
+
+// Rule 42: a line segment, or the line of the dimension being read.
+void FourNumbers(TJGdata& d, const TokenLine& tl) {
+    TJwwEntLine* l = &d.EntSunLine;
+    if (!d.w_DimFl) {
+        l = &AddEntity(d, kLine, d.EntLine, d.EntLineN);
+        l->CrvNo = d.w_CrvFl ? d.w_CrvNo : 0;
+    } else {
+        d.SetEntAttr(l->att);
+        l->CrvNo = 0;
+    }
+    l->x1 = Num(tl, 0);
+    l->y1 = Num(tl, 1);
+    l->x2 = Num(tl, 2);
+    l->y2 = Num(tl, 3);
+    // A curve and a dimension stay open across their lines.
+    d.w_Attr = 0;
+    d.w_IPNo = 0;
+}
+
+}  // namespace
+
+void ReadEntityLine(TJGdata& d, const TokenLine& tl) {
+    if (KeywordEntity(d, tl)) return;
+    if (tl.n == 4) FourNumbers(d, tl);
+}
+
+}  // namespace jwwread

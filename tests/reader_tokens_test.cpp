@@ -1,0 +1,108 @@
+// The reader's tokenizer: blanks and tabs, quotes and "=" (literal mode), control
+// characters, full-width and half-width characters, surrogate pairs, and the 400 slots.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exchange/JwwGaibu_read.h"
+
+namespace {
+
+std::vector<std::u16string> Tokens(std::u16string_view line) {
+    jwwread::TokenLine tl;
+    jwwread::Tokenize(line, tl);
+    std::vector<std::u16string> v;
+    for (int32_t i = 0; i < tl.n; ++i) v.emplace_back(tl.t(i));
+    return v;
+}
+
+using V = std::vector<std::u16string>;
+
+TEST(ReaderTokens, Table) {
+    const struct {
+        std::u16string line;
+        V tokens;
+    } cases[] = {
+        {u"", {u""}},
+        {u"   ", {u""}},
+        {u"  lg3   5", {u"lg3", u"5"}},
+        {u" -5000 0 5000 0", {u"-5000", u"0", u"5000", u"0"}},
+        {u"0 0 10 0 ", {u"0", u"0", u"10", u"0", u""}},
+        {u"0 0 10 0   ", {u"0", u"0", u"10", u"0", u""}},
+        {u"a\tb\t\t c", {u"a", u"b", u"c"}},
+        {u"\ta", {u"a"}},
+        {u"ch 1 2 3 4 \"ab  c\"d", {u"ch", u"1", u"2", u"3", u"4", u"ab  c\"d"}},
+        {u"cn\"$<ＭＳ ゴシック>", {u"cn$<ＭＳ ゴシック>"}},
+        {u"file=C:\\jww\\a b\\c.jww", {u"file=C:\\jww\\a b\\c.jww"}},
+        {u"x=a \"b\" c=d", {u"x=a \"b\" c=d"}},
+        {u"= x", {u"= x"}},
+        {u"a\"b c", {u"ab c"}},
+        {u"a \"", {u"a", u""}},
+        {u"\"", {u""}},
+        {u"a \"\tb\tc", {u"a", u"bc"}},
+        {u"ａ\u3000ｂ c", {u"ａ\u3000ｂ", u"c"}},
+        {u"ｱｲ ｳ", {u"ｱｲ", u"ｳ"}},
+        {u"a\u007Fb", {u"a\u007Fb"}},
+        {u"\U0001F600 x", {u"\U0001F600", u"x"}},
+        {u"a\U0001F600b", {u"a\U0001F600b"}},
+        {u"\xD83D x", {u"\xD83D", u"x"}},
+        {u"a\x01" u"b c\x1B" u"d e", {u"ab", u"cd", u"e"}},
+        {u"\x01\x02 a", {u"a"}},
+        {u"cn\"$\x01<x>", {u"cn$<x>"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Tokens(c.line), c.tokens) << "line: [" << c.line.size() << " units]";
+}
+
+std::u16string Words(int count, const std::u16string& tail = u"") {
+    std::u16string s;
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1) s += u' ';
+        for (char ch : std::to_string(i)) s += static_cast<char16_t>(ch);
+    }
+    return s + tail;
+}
+
+TEST(ReaderTokens, FourHundredSlots) {
+    const struct {
+        const char* what;
+        std::u16string line;
+        int32_t n;
+        std::u16string last;
+    } cases[] = {
+        {"399 words", Words(399), 399, u"399"},
+        {"399 words and a blank", Words(399, u" "), 400, u""},
+        {"400 words", Words(400), 400, u"400"},
+        {"400 words and a blank", Words(400, u" "), 400, u"400"},
+        {"500 words", Words(500), 400, u"400"},
+        {"399 words and a quoted text", Words(399, u" \"a b c"), 400, u"a b c"},
+        {"400 words and a quoted text", Words(400, u" \"a b c"), 400, u"400"},
+    };
+    for (const auto& c : cases) {
+        jwwread::TokenLine tl;
+        jwwread::Tokenize(c.line, tl);
+        EXPECT_EQ(tl.n, c.n) << c.what;
+        EXPECT_EQ(tl.t(tl.n - 1), c.last) << c.what;
+        EXPECT_EQ(tl.t(0), u"1") << c.what;
+    }
+}
+
+// Tokens rebuilt around dropped characters keep their text while later ones are rebuilt
+// too, on a long line and after a shorter line reused the same token buffer.
+TEST(ReaderTokens, RebuiltTokensStayValid) {
+    jwwread::TokenLine tl;
+    jwwread::Tokenize(u"a\x01" u"b", tl);
+    std::u16string line;
+    V expect;
+    for (int i = 0; i < 200; ++i) {
+        line += u"x\x01y ";
+        expect.push_back(u"xy");
+    }
+    expect.push_back(u"");
+    jwwread::Tokenize(line, tl);
+    V got;
+    for (int32_t i = 0; i < tl.n; ++i) got.emplace_back(tl.t(i));
+    EXPECT_EQ(got, expect);
+}
+
+}  // namespace
