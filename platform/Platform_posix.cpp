@@ -1,0 +1,69 @@
+// POSIX half of the platform services: file tests through stat(2), deletion through
+// unlink(2), the executable's path from /proc, and an Escape key that is never down.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/Platform_internal.h"
+
+namespace platform {
+
+namespace {
+
+// A UTF-16 name as the system's UTF-8 bytes. A NUL or a lone surrogate has no such
+// form; mapping it to something else could name (and delete) a different file.
+bool NativeName(std::u16string_view path, std::string& out) {
+    for (size_t i = 0; i < path.size(); ++i) {
+        const char16_t c = path[i];
+        if (c == 0) return false;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= path.size() || path[i + 1] < 0xDC00 || path[i + 1] > 0xDFFF) return false;
+            ++i;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return false;
+        }
+    }
+    out = ToUtf8(path);
+    return true;
+}
+
+}  // namespace
+
+bool FileExists(std::u16string_view path) {
+    std::string name;
+    if (path.empty() || !NativeName(path, name)) return false;
+    struct stat st {};
+    // stat follows links, so a link counts exactly when its target is a file.
+    return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DeleteFileAt(std::u16string_view path) {
+    std::string name;
+    if (path.empty() || !NativeName(path, name)) return false;
+    return ::unlink(name.c_str()) == 0;
+}
+
+std::u16string ExecutablePath() {
+    std::string buf(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0) return {};
+        if (static_cast<size_t>(n) < buf.size()) {
+            buf.resize(static_cast<size_t>(n));
+            return FromUtf8(buf);
+        }
+        buf.resize(buf.size() * 2);  // possibly cut off: try a larger buffer
+    }
+}
+
+namespace detail {
+
+bool NativeEscapeKeyDown() {
+    return false;
+}
+
+}  // namespace detail
+
+}  // namespace platform
