@@ -1,0 +1,603 @@
+// The crossing search of the intersection run.
+//
+// The answer must be exactly the nested loop's: every pair i < j (neither skipped by
+// "z3") whose LineCross result is 1 and that the curve rule lets through, in the order
+// (i, j). The search finds a superset of those pairs without trying all of them, tries
+// each candidate with the very same LineCross call, and replays the accepted pairs in
+// (i, j) order, so only completeness needs an argument. Here it is.
+//
+// 1. Where a computed crossing can lie. Let u = 2^-53 and, for a segment s that LineCross
+//    does not treat as vertical, m = (y2 - y1) / (x2 - x1) as computed, and
+//    K = |m| * (max|x| + 1e-8) + max|y| + 1e-8. A result of 1 means the computed point
+//    (cx, cy) passed the box test of both segments, so |cx| is below both max|x| + 1e-8.
+//    - The point always lies on the first segment's computed line up to the rounding of
+//      cy = m1 * cx + b1 (at most 3uK1), and that line is within 11uK1 of the exact one
+//      over the box (slope error 4u|m|, intercept rounding). So its vertical distance to
+//      the first segment's exact line is at most 14uK1.
+//    - cx differs from the exact root x* of the two computed lines by 3u|cx| at most;
+//      along the second line that is a vertical slip of |m1 - m2| * 3u|cx| <= 3u(K1 + K2).
+//      Together with rounding and the second line's own error: at most 15uK2 + 7uK1.
+//      This slip is what moves the computed crossing of nearly parallel lines along
+//      them; it depends on the slopes and the coordinates, never on 1 / (m1 - m2).
+//      A badly conditioned crossing far from both segments fails the box test instead.
+//    - With a vertical partner (snapped x difference), cx is the partner's own x1 and cy
+//      comes from this segment's slope: within 12uK of its exact line. The vertical
+//      segment itself only constrains the point to its box.
+//    So, with P = 32u * max K over all segments searched here, every computed crossing
+//    with result 1 lies within Dv = 64uK + P (vertical distance; Dv / |m| horizontally)
+//    of the exact line of each non-vertical segment of the pair, and within the box of
+//    each segment widened by 1e-8 (plus rounding of those bounds). Call that set the
+//    segment's band; a vertical segment's band is its widened box.
+// 2. Segments that do not fit. A segment whose 64uK is large next to a cell (nearly
+//    vertical but not snapped, far from the origin) would widen every partner's band:
+//    it and any segment with a non-finite or enormous coordinate, or with an x difference
+//    at the edge of the snapping window, is tried against every other segment whose
+//    widened box it meets (LineCross needs the point in both boxes). The cell size is
+//    chosen so that only a few segments (at most about 32) can fall here.
+// 3. The grid. Every other segment registers in every cell that its band touches:
+//    walking along its major axis column by column (or row by row), the band over each
+//    column is bounded by the exact line at the column's edges plus its half-width, and
+//    the cell of a point is a floor of a rounded, monotone map, so a point of the band
+//    never falls in a cell that was not registered. The home cell of a pair is the cell
+//    of its computed crossing: both segments are registered there, and the pair is kept
+//    only there, so it is found exactly once.
+// 4. Inside a cell, each segment is described by its band extended over the whole
+//    column (y as a function of x, for slopes up to 3) and/or the whole row (x as a
+//    function of y, for slopes from 1/3 on); a band extended stays a superset of the
+//    band. Two strips over the same column can share a point only if neither lies
+//    entirely below the other at both edges, and that is exactly what the sorted sweep
+//    below reports (without visiting parallel pairs that stay apart, so long hatching
+//    costs n log n, not n^2). Pairs with both descriptions are taken from the columns,
+//    pairs with only row descriptions from the rows; a flat segment and a steep one meet
+//    only where their y ranges in the cell overlap.
+#include "app/CrossingSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "util/MyFunc.h"
+
+bool PairCrossing(const TJwwEntLine& a, const TJwwEntLine& b, double& cx, double& cy) {
+    if (MyFunc::LineCross(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, cx, cy) != 1) return false;
+    if (a.CrvNo != b.CrvNo || a.CrvNo <= 0) return true;
+    // Two pieces of one curve: no point where the crossing is an end point of either.
+    return !MyFunc::SamePoint(cx, cy, a.x1, a.y1) && !MyFunc::SamePoint(cx, cy, a.x2, a.y2) &&
+           !MyFunc::SamePoint(cx, cy, b.x1, b.y1) && !MyFunc::SamePoint(cx, cy, b.x2, b.y2);
+}
+
+void FindCrossingsReference(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v) {
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        v.FirstSegment(i);
+        if (lines[i].att.Attr & 4) continue;
+        for (int32_t j = i + 1; j < n; ++j) {
+            if (lines[j].att.Attr & 4) continue;
+            double cx = 0, cy = 0;
+            if (PairCrossing(lines[i], lines[j], cx, cy)) v.Crossing(cx, cy);
+        }
+    }
+}
+
+namespace {
+
+constexpr double kU = 0x1p-53;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+// Coordinates beyond this go to the brute-force set, so grid arithmetic cannot overflow.
+constexpr double kHugeCoordinate = 1e150;
+// x differences LineCross surely snaps to zero (strictly inside) and surely does not
+// (at or outside); in between the segment is tried against all.
+constexpr double kSnapInLo = -1.4e-8, kSnapInHi = 0.4e-8;
+constexpr double kSnapOutLo = -1.6e-8, kSnapOutHi = 0.6e-8;
+// The box slack of LineCross (1e-8) with room for the rounding of min - 1e-8.
+constexpr double kBoxSlack = 1.0000001e-8;
+// Cells whose strips are paired one by one instead of by the sorted sweep.
+constexpr size_t kSmallCell = 12;
+
+enum : uint8_t {
+    kSkipped = 1,    // "z3": in no pair
+    kSpecial = 2,    // tried against every other segment
+    kVertical = 4,   // LineCross snaps its x difference to zero
+    kHasH = 8,       // described over a column (y of x); slope up to 3
+    kHasV = 16,      // described over a row (x of y); slope from 1/3, or vertical
+    kWalkX = 32,     // registered column by column (slope up to 1)
+    kNonFinite = 64  // no box test can be trusted
+};
+
+struct Box {
+    double xlo, xhi, ylo, yhi;
+};
+
+double MaxAbs(const TJwwEntLine& s) {
+    return std::max(std::max(std::fabs(s.x1), std::fabs(s.x2)), std::max(std::fabs(s.y1), std::fabs(s.y2)));
+}
+
+double BoxSlack(const TJwwEntLine& s) { return kBoxSlack + 4 * kU * MaxAbs(s); }
+
+Box WidenedBox(const TJwwEntLine& s) {
+    const double e = BoxSlack(s);
+    return {std::min(s.x1, s.x2) - e, std::max(s.x1, s.x2) + e, std::min(s.y1, s.y2) - e,
+            std::max(s.y1, s.y2) + e};
+}
+
+// A pair can give 1 only when its point lies in both widened boxes.
+bool BoxesMeet(const TJwwEntLine& a, const TJwwEntLine& b) {
+    const Box p = WidenedBox(a), q = WidenedBox(b);
+    return p.xlo <= q.xhi && q.xlo <= p.xhi && p.ylo <= q.yhi && q.ylo <= p.yhi;
+}
+
+// A band extended over a whole column (or row): the interval [a0, b0] at one edge and
+// [a1, b1] at the other. `both` marks a segment that has both descriptions.
+struct Strip {
+    double a0, b0, a1, b1;
+    uint32_t seg;
+    uint32_t both;
+};
+
+// A flat segment's y range over the column, or a steep one's y range inside the cell.
+struct Span {
+    double lo, hi;
+    uint32_t seg;
+};
+
+class Search {
+public:
+    Search(const TJwwEntLine* lines, int32_t n, double cellSize, CrossingStats& stats)
+        : lines_(lines), n_(static_cast<uint32_t>(n)), stats_(stats), forcedCell_(cellSize) {}
+
+    void Run(CrossingVisitor& v);
+
+private:
+    void Classify();
+    bool ChooseGrid();
+    void SetHalfWidths();
+    template <class F> void Walk(uint32_t s, F&& reg) const;
+    bool BuildCells();
+    void SearchCell(uint32_t cell);
+    template <class R> void EnumerateStrips(std::vector<Strip>& ps, R&& report);
+    void CrossFlatSteep(uint32_t cell);
+    void Consider(uint32_t a, uint32_t b, uint32_t cell);
+    void BruteForce();
+    void Emit(CrossingVisitor& v);
+
+    int64_t ColOf(double x) const {
+        const double t = (x - gx0_) * invc_;
+        if (!(t >= 0)) return 0;
+        if (t >= static_cast<double>(nx_)) return nx_ - 1;
+        return static_cast<int64_t>(t);
+    }
+    int64_t RowOf(double y) const {
+        const double t = (y - gy0_) * invc_;
+        if (!(t >= 0)) return 0;
+        if (t >= static_cast<double>(ny_)) return ny_ - 1;
+        return static_cast<int64_t>(t);
+    }
+    double ColLo(int64_t ix) const { return gx0_ + static_cast<double>(ix) * c_ - dx_; }
+    double ColHi(int64_t ix) const { return gx0_ + static_cast<double>(ix + 1) * c_ + dx_; }
+    double RowLo(int64_t iy) const { return gy0_ + static_cast<double>(iy) * c_ - dy_; }
+    double RowHi(int64_t iy) const { return gy0_ + static_cast<double>(iy + 1) * c_ + dy_; }
+
+    const TJwwEntLine* lines_;
+    uint32_t n_;
+    CrossingStats& stats_;
+    double forcedCell_;
+
+    std::vector<uint8_t> cls_;
+    std::vector<double> k_;   // K of non-vertical segments; after SetHalfWidths the vertical half-width
+    std::vector<double> hx_;  // horizontal half-width
+    std::vector<uint32_t> grid_;
+    std::vector<uint32_t> special_;
+
+    double gx0_ = 0, gy0_ = 0, gx1_ = 0, gy1_ = 0, c_ = 1, invc_ = 1, dx_ = 0, dy_ = 0;
+    int64_t nx_ = 1, ny_ = 1;
+    double partner_ = 0;  // P
+
+    std::vector<uint32_t> cellStart_;
+    std::vector<uint32_t> cellSegs_;
+    std::vector<uint64_t> pairs_;
+
+    std::vector<Strip> strips_, scratch_;
+    std::vector<Span> flat_, steep_;
+};
+
+void Search::Classify() {
+    cls_.assign(n_, 0);
+    k_.assign(n_, 0);
+    for (uint32_t s = 0; s < n_; ++s) {
+        const TJwwEntLine& L = lines_[s];
+        if (L.att.Attr & 4) {
+            cls_[s] = kSkipped;
+            continue;
+        }
+        const bool finite = std::isfinite(L.x1) && std::isfinite(L.y1) && std::isfinite(L.x2) && std::isfinite(L.y2);
+        if (!finite) {
+            cls_[s] = kSpecial | kNonFinite;
+            continue;
+        }
+        if (MaxAbs(L) > kHugeCoordinate) {
+            cls_[s] = kSpecial;
+            continue;
+        }
+        const double d = L.x1 - L.x2;
+        if (d > kSnapInLo && d < kSnapInHi) {
+            cls_[s] = kVertical | kHasV;
+            continue;
+        }
+        if (d > kSnapOutLo && d < kSnapOutHi) {
+            cls_[s] = kSpecial;  // LineCross's snapping could go either way
+            continue;
+        }
+        const double dxs = L.x2 - L.x1, dys = L.y2 - L.y1;
+        const double m = dys / dxs;
+        const double K = std::fabs(m) * (std::max(std::fabs(L.x1), std::fabs(L.x2)) + 1e-8) +
+                         std::max(std::fabs(L.y1), std::fabs(L.y2)) + 1e-8;
+        if (!std::isfinite(K)) {
+            cls_[s] = kSpecial;
+            continue;
+        }
+        k_[s] = K;
+        uint8_t f = 0;
+        if (std::fabs(dys) <= 3 * std::fabs(dxs)) f |= kHasH;
+        if (3 * std::fabs(dys) >= std::fabs(dxs)) f |= kHasV;
+        if (std::fabs(dys) <= std::fabs(dxs)) f |= kWalkX;
+        cls_[s] = f;
+    }
+}
+
+// Cell size: about the median segment length (Manhattan), so that a typical segment
+// touches a few cells, but never so small that there are more cells than a few per
+// segment, and never so small that more than a handful of segments count as badly
+// conditioned (64uK above a 16th of a cell).
+bool Search::ChooseGrid() {
+    std::vector<double> lengths, ks;
+    double cmax = 0;
+    gx0_ = gy0_ = kInf;
+    gx1_ = gy1_ = -kInf;
+    for (uint32_t s = 0; s < n_; ++s) {
+        if (cls_[s] & (kSkipped | kSpecial)) continue;
+        const TJwwEntLine& L = lines_[s];
+        const Box b = WidenedBox(L);
+        gx0_ = std::min(gx0_, b.xlo);
+        gx1_ = std::max(gx1_, b.xhi);
+        gy0_ = std::min(gy0_, b.ylo);
+        gy1_ = std::max(gy1_, b.yhi);
+        cmax = std::max(cmax, MaxAbs(L));
+        lengths.push_back(std::fabs(L.x2 - L.x1) + std::fabs(L.y2 - L.y1));
+        if (!(cls_[s] & kVertical)) ks.push_back(k_[s]);
+    }
+    const size_t ng = lengths.size();
+    if (ng < 2) return false;
+    const double w = gx1_ - gx0_, h = gy1_ - gy0_;
+    auto mid = lengths.begin() + static_cast<std::ptrdiff_t>(ng / 2);
+    std::nth_element(lengths.begin(), mid, lengths.end());
+    double c = *mid;
+    if (ks.size() > 33) {
+        auto kth = ks.end() - 33;
+        std::nth_element(ks.begin(), kth, ks.end());
+        c = std::max(c, 1024 * kU * *kth);
+    }
+    if (forcedCell_ > 0) c = forcedCell_;
+    c = std::max(c, std::sqrt(w * h / (2.0 * static_cast<double>(ng))));
+    c = std::max(c, (w + h) / (2.0 * static_cast<double>(ng)));
+    c = std::max(c, 64 * (1e-8 + 32 * kU * cmax));
+    // Keep the registrations in proportion to the segments (a few very long lines in a
+    // field of tiny ones would otherwise walk too many cells).
+    double total = 0;
+    for (double len : lengths) total += len;
+    const double budget = 16.0 * static_cast<double>(ng) + 1024.0;
+    while (2.0 * static_cast<double>(ng) + 2.0 * total / c > budget) c *= 2;
+    c_ = c;
+    return true;
+}
+
+void Search::SetHalfWidths() {
+    // Segments whose own error is large next to a cell are tried against all; the
+    // largest K among the rest bounds the slip that any partner adds.
+    const double limit = c_ / 16;
+    double kmax = 0;
+    for (uint32_t s = 0; s < n_; ++s) {
+        if (cls_[s] & (kSkipped | kSpecial | kVertical)) continue;
+        if (64 * kU * k_[s] > limit) {
+            cls_[s] = kSpecial;
+            continue;
+        }
+        kmax = std::max(kmax, k_[s]);
+    }
+    partner_ = 32 * kU * kmax;
+    hx_.assign(n_, 0);
+    for (uint32_t s = 0; s < n_; ++s) {
+        const uint8_t f = cls_[s];
+        if (f & (kSkipped | kSpecial)) continue;
+        const TJwwEntLine& L = lines_[s];
+        const double xm = std::max(std::fabs(L.x1), std::fabs(L.x2)) + 1e-8;
+        const double ym = std::max(std::fabs(L.y1), std::fabs(L.y2)) + 1e-8;
+        if (f & kVertical) {
+            // Its points keep x1's x; the box holds them, and so does x1 +- (|dx| + slack).
+            hx_[s] = std::fabs(L.x2 - L.x1) + BoxSlack(L) + 32 * kU * xm;
+            k_[s] = 0;
+            continue;
+        }
+        const double dxs = L.x2 - L.x1, dys = L.y2 - L.y1;
+        const double am = std::fabs(dys / dxs);
+        const double dv = 64 * kU * k_[s] + partner_ + 1e-300;
+        // Evaluating the line up to about a cell beyond the segment, and rounding.
+        const double reachX = std::fabs(dxs) + 3 * c_, reachY = std::fabs(dys) + 3 * c_;
+        const double hv = dv * (1 + 16 * kU) + 32 * kU * (ym + xm + reachX * am);
+        double hx = 0;
+        if (f & kHasV) {
+            const double ak = std::fabs(dxs / dys);
+            hx = dv * (1 + 16 * kU) / am + 32 * kU * (xm + ym + reachY * ak);
+        }
+        k_[s] = hv;
+        hx_[s] = hx;
+    }
+    for (uint32_t s = 0; s < n_; ++s) {
+        if (cls_[s] & kSkipped) continue;
+        if (cls_[s] & kSpecial) special_.push_back(s);
+        else grid_.push_back(s);
+    }
+    nx_ = static_cast<int64_t>(std::floor((gx1_ - gx0_) / c_)) + 1;
+    ny_ = static_cast<int64_t>(std::floor((gy1_ - gy0_) / c_)) + 1;
+    invc_ = 1 / c_;
+    dx_ = 16 * kU * (std::fabs(gx0_) + static_cast<double>(nx_ + 1) * c_);
+    dy_ = 16 * kU * (std::fabs(gy0_) + static_cast<double>(ny_ + 1) * c_);
+}
+
+// Calls reg(cell) once for every cell that segment s's band touches.
+template <class F>
+void Search::Walk(uint32_t s, F&& reg) const {
+    const TJwwEntLine& L = lines_[s];
+    const Box b = WidenedBox(L);
+    const uint8_t f = cls_[s];
+    if (f & kVertical) {
+        const int64_t ix0 = ColOf(b.xlo), ix1 = ColOf(b.xhi);
+        for (int64_t iy = RowOf(b.ylo), iy1 = RowOf(b.yhi); iy <= iy1; ++iy)
+            for (int64_t ix = ix0; ix <= ix1; ++ix) reg(static_cast<uint32_t>(iy * nx_ + ix));
+        return;
+    }
+    if (f & kWalkX) {
+        const double m = (L.y2 - L.y1) / (L.x2 - L.x1), h = k_[s];
+        for (int64_t ix = ColOf(b.xlo), ix1 = ColOf(b.xhi); ix <= ix1; ++ix) {
+            const double xa = std::max(b.xlo, ColLo(ix)), xb = std::min(b.xhi, ColHi(ix));
+            if (xa > xb) continue;
+            const double ya = L.y1 + (xa - L.x1) * m, yb = L.y1 + (xb - L.x1) * m;
+            const double lo = std::max(std::min(ya, yb) - h, b.ylo);
+            const double hi = std::min(std::max(ya, yb) + h, b.yhi);
+            if (lo > hi) continue;
+            for (int64_t iy = RowOf(lo), iy1 = RowOf(hi); iy <= iy1; ++iy)
+                reg(static_cast<uint32_t>(iy * nx_ + ix));
+        }
+        return;
+    }
+    const double k = (L.x2 - L.x1) / (L.y2 - L.y1), h = hx_[s];
+    for (int64_t iy = RowOf(b.ylo), iy1 = RowOf(b.yhi); iy <= iy1; ++iy) {
+        const double ya = std::max(b.ylo, RowLo(iy)), yb = std::min(b.yhi, RowHi(iy));
+        if (ya > yb) continue;
+        const double xa = L.x1 + (ya - L.y1) * k, xb = L.x1 + (yb - L.y1) * k;
+        const double lo = std::max(std::min(xa, xb) - h, b.xlo);
+        const double hi = std::min(std::max(xa, xb) + h, b.xhi);
+        if (lo > hi) continue;
+        for (int64_t ix = ColOf(lo), ix1 = ColOf(hi); ix <= ix1; ++ix)
+            reg(static_cast<uint32_t>(iy * nx_ + ix));
+    }
+}
+
+bool Search::BuildCells() {
+    const size_t cells = static_cast<size_t>(nx_ * ny_);
+    cellStart_.assign(cells + 1, 0);
+    uint64_t total = 0;
+    for (uint32_t s : grid_) {
+        Walk(s, [&](uint32_t cell) {
+            ++cellStart_[cell + 1];
+            ++total;
+        });
+    }
+    if (total >= 0xFFFFFFF0ull) return false;
+    for (size_t i = 0; i < cells; ++i) cellStart_[i + 1] += cellStart_[i];
+    cellSegs_.resize(total);
+    std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (uint32_t s : grid_) Walk(s, [&](uint32_t cell) { cellSegs_[fill[cell]++] = s; });
+    stats_.registrations = static_cast<int64_t>(total);
+    return true;
+}
+
+void Search::Consider(uint32_t a, uint32_t b, uint32_t cell) {
+    ++stats_.candidates;
+    const uint32_t i = std::min(a, b), j = std::max(a, b);
+    const TJwwEntLine& A = lines_[i];
+    const TJwwEntLine& B = lines_[j];
+    if (!BoxesMeet(A, B)) return;
+    double cx = 0, cy = 0;
+    ++stats_.lineCrossCalls;
+    if (!PairCrossing(A, B, cx, cy)) return;
+    if (static_cast<uint32_t>(RowOf(cy) * nx_ + ColOf(cx)) != cell) return;  // another cell's pair
+    pairs_.push_back(static_cast<uint64_t>(i) << 32 | j);
+}
+
+// Reports every pair of strips that is not entirely one below the other at both edges.
+// Sorted by the lower bound at the first edge, a later strip q meets an earlier p iff
+// q.a0 <= p.b0 (a contiguous run after p) or q.a1 <= p.b1; the second kind is found by
+// a merge sort on a1, where each merge reports, for every p of the left run, the prefix
+// of the right run below p.b1. Cost: sorting plus the pairs reported.
+template <class R>
+void Search::EnumerateStrips(std::vector<Strip>& ps, R&& report) {
+    const size_t k = ps.size();
+    if (k < 2) return;
+    if (k <= kSmallCell) {
+        for (size_t a = 0; a < k; ++a)
+            for (size_t b = a + 1; b < k; ++b) {
+                const Strip& p = ps[a];
+                const Strip& q = ps[b];
+                const bool pBelow = p.b0 < q.a0 && p.b1 < q.a1;
+                const bool qBelow = q.b0 < p.a0 && q.b1 < p.a1;
+                if (!pBelow && !qBelow) report(p, q);
+            }
+        return;
+    }
+    std::sort(ps.begin(), ps.end(), [](const Strip& p, const Strip& q) { return p.a0 < q.a0; });
+    for (size_t a = 0; a < k; ++a)
+        for (size_t b = a + 1; b < k && ps[b].a0 <= ps[a].b0; ++b) report(ps[a], ps[b]);
+    scratch_.resize(k);
+    Strip* src = ps.data();
+    Strip* dst = scratch_.data();
+    for (size_t w = 1; w < k; w *= 2) {
+        for (size_t lo = 0; lo < k; lo += 2 * w) {
+            const size_t mid = std::min(lo + w, k), hi = std::min(lo + 2 * w, k);
+            for (size_t p = lo; p < mid; ++p)
+                for (size_t r = mid; r < hi && src[r].a1 <= src[p].b1; ++r)
+                    if (src[r].a0 > src[p].b0) report(src[p], src[r]);  // else reported above
+            std::merge(src + lo, src + mid, src + mid, src + hi, dst + lo,
+                       [](const Strip& p, const Strip& q) { return p.a1 < q.a1; });
+        }
+        std::swap(src, dst);
+    }
+}
+
+// Flat segments (only a column description) against steep ones (only a row one).
+void Search::CrossFlatSteep(uint32_t cell) {
+    if (flat_.empty() || steep_.empty()) return;
+    if (flat_.size() * steep_.size() <= 64) {
+        for (const Span& f : flat_)
+            for (const Span& s : steep_)
+                if (f.lo <= s.hi && s.lo <= f.hi) Consider(f.seg, s.seg, cell);
+        return;
+    }
+    std::sort(flat_.begin(), flat_.end(), [](const Span& p, const Span& q) { return p.lo < q.lo; });
+    double span = 0;
+    for (const Span& f : flat_) span = std::max(span, f.hi - f.lo);
+    for (const Span& s : steep_) {
+        const double from = s.lo - span - 8 * kU * (std::fabs(s.lo) + span);
+        auto it = std::lower_bound(flat_.begin(), flat_.end(), from,
+                                   [](const Span& p, double v) { return p.lo < v; });
+        for (; it != flat_.end() && it->lo <= s.hi; ++it)
+            if (it->hi >= s.lo) Consider(it->seg, s.seg, cell);
+    }
+}
+
+void Search::SearchCell(uint32_t cell) {
+    const uint32_t begin = cellStart_[cell], end = cellStart_[cell + 1];
+    const int64_t ix = cell % nx_, iy = cell / nx_;
+    const double xl = ColLo(ix), xr = ColHi(ix), yb = RowLo(iy), yt = RowHi(iy);
+
+    strips_.clear();
+    flat_.clear();
+    for (uint32_t p = begin; p < end; ++p) {
+        const uint32_t s = cellSegs_[p];
+        const uint8_t f = cls_[s];
+        if (!(f & kHasH)) continue;
+        const TJwwEntLine& L = lines_[s];
+        const double m = (L.y2 - L.y1) / (L.x2 - L.x1), h = k_[s];
+        const double c0 = L.y1 + (xl - L.x1) * m, c1 = L.y1 + (xr - L.x1) * m;
+        strips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, s, (f & kHasV) ? 1u : 0u});
+        if (!(f & kHasV)) flat_.push_back({std::min(c0, c1) - h, std::max(c0, c1) + h, s});
+    }
+    EnumerateStrips(strips_, [&](const Strip& p, const Strip& q) { Consider(p.seg, q.seg, cell); });
+
+    strips_.clear();
+    steep_.clear();
+    for (uint32_t p = begin; p < end; ++p) {
+        const uint32_t s = cellSegs_[p];
+        const uint8_t f = cls_[s];
+        if (!(f & kHasV)) continue;
+        const TJwwEntLine& L = lines_[s];
+        const double h = hx_[s];
+        double c0 = L.x1, c1 = L.x1;
+        if (!(f & kVertical)) {
+            const double k = (L.x2 - L.x1) / (L.y2 - L.y1);
+            c0 = L.x1 + (yb - L.y1) * k;
+            c1 = L.x1 + (yt - L.y1) * k;
+        }
+        strips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, s, (f & kHasH) ? 1u : 0u});
+        if (!(f & kHasH)) {
+            const Box b = WidenedBox(L);
+            steep_.push_back({std::max(b.ylo, yb), std::min(b.yhi, yt), s});
+        }
+    }
+    EnumerateStrips(strips_, [&](const Strip& p, const Strip& q) {
+        if (!(p.both && q.both)) Consider(p.seg, q.seg, cell);  // else found over the column
+    });
+
+    CrossFlatSteep(cell);
+}
+
+void Search::BruteForce() {
+    for (uint32_t s : special_) {
+        const bool sFinite = !(cls_[s] & kNonFinite);
+        for (uint32_t t = 0; t < n_; ++t) {
+            if (t == s || (cls_[t] & kSkipped)) continue;
+            if ((cls_[t] & kSpecial) && t < s) continue;  // done when t was the special one
+            const uint32_t i = std::min(s, t), j = std::max(s, t);
+            if (sFinite && !(cls_[t] & kNonFinite) && !BoxesMeet(lines_[i], lines_[j])) continue;
+            double cx = 0, cy = 0;
+            ++stats_.lineCrossCalls;
+            if (PairCrossing(lines_[i], lines_[j], cx, cy)) pairs_.push_back(static_cast<uint64_t>(i) << 32 | j);
+        }
+    }
+}
+
+// Replays the accepted pairs in the nested loop's order.
+void Search::Emit(CrossingVisitor& v) {
+    stats_.pairsFound = static_cast<int64_t>(pairs_.size());
+    std::vector<uint32_t> start(static_cast<size_t>(n_) + 2, 0);
+    for (uint64_t p : pairs_) ++start[(p >> 32) + 2];
+    for (size_t i = 2; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<uint32_t> js(pairs_.size());
+    for (uint64_t p : pairs_) js[start[(p >> 32) + 1]++] = static_cast<uint32_t>(p);
+    std::vector<uint64_t>().swap(pairs_);
+    for (uint32_t i = 0; i + 1 < n_; ++i) {
+        v.FirstSegment(static_cast<int32_t>(i));
+        const auto from = js.begin() + start[i], to = js.begin() + start[i + 1];
+        std::sort(from, to);
+        for (auto it = from; it != to; ++it) {
+            double cx = 0, cy = 0;
+            if (PairCrossing(lines_[i], lines_[*it], cx, cy)) v.Crossing(cx, cy);
+        }
+    }
+}
+
+void Search::Run(CrossingVisitor& v) {
+    Classify();
+    if (ChooseGrid()) {
+        SetHalfWidths();
+        while (!BuildCells()) {  // far too many registrations: coarser cells
+            c_ *= 2;
+            grid_.clear();
+            special_.clear();
+            Classify();
+            SetHalfWidths();
+        }
+        stats_.cellSize = c_;
+        stats_.columns = nx_;
+        stats_.rows = ny_;
+        for (uint32_t cell = 0; cell + 1 < cellStart_.size(); ++cell)
+            if (cellStart_[cell + 1] - cellStart_[cell] >= 2) SearchCell(cell);
+        std::vector<uint32_t>().swap(cellStart_);
+        std::vector<uint32_t>().swap(cellSegs_);
+        std::vector<Strip>().swap(strips_);
+        std::vector<Strip>().swap(scratch_);
+    } else {
+        // Fewer than two segments fit the grid: everything left is tried against all.
+        for (uint32_t s = 0; s < n_; ++s)
+            if (!(cls_[s] & kSkipped)) cls_[s] |= kSpecial;
+        for (uint32_t s = 0; s < n_; ++s)
+            if (cls_[s] & kSpecial) special_.push_back(s);
+    }
+    stats_.bruteForceSegments = static_cast<int32_t>(special_.size());
+    BruteForce();
+    Emit(v);
+}
+
+}  // namespace
+
+void FindCrossingsWithCellSize(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v, double cellSize,
+                               CrossingStats* stats) {
+    CrossingStats local;
+    CrossingStats& st = stats ? *stats : local;
+    st = CrossingStats{};
+    if (n <= 0) return;
+    Search search(lines, n, cellSize, st);
+    search.Run(v);
+}
+
+void FindCrossings(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v, CrossingStats* stats) {
+    FindCrossingsWithCellSize(lines, n, v, 0, stats);
+}

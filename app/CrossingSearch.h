@@ -1,0 +1,68 @@
+// The crossing search of the intersection run: every pair i < j of selected line
+// segments whose LineCross result is 1 and that the curve rule lets through, reported
+// in the order of the literal nested loop but found without testing every pair; and
+// the point set that keeps only the first of several crossings within 1e-10.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "exchange/JwwGaibu.h"
+
+// Receives the run's events in the nested loop's order.
+struct CrossingVisitor {
+    virtual ~CrossingVisitor() = default;
+    virtual void FirstSegment(int32_t i) = 0;         // for each i = 0 .. n-2, in order, before i's crossings
+    virtual void Crossing(double cx, double cy) = 0;  // a crossing that passes LineCross == 1 and the curve rule
+};
+
+// What the fast search did, for the benchmark and for tests that look inside.
+struct CrossingStats {
+    double cellSize = 0;
+    int64_t columns = 0, rows = 0;
+    int64_t registrations = 0;    // (cell, segment) entries of the grid
+    int64_t candidates = 0;       // pairs handed to the exact test
+    int64_t lineCrossCalls = 0;   // LineCross calls during the search
+    int64_t pairsFound = 0;       // pairs that reach AddPoint
+    int32_t bruteForceSegments = 0;  // segments tried against every other one
+};
+
+// The fast search. `lines` holds at least n records.
+void FindCrossings(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v,
+                   CrossingStats* stats = nullptr);
+// The same search on a grid of the given cell size (where memory allows): lets tests
+// make the rounding margins a large part of a cell.
+void FindCrossingsWithCellSize(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v, double cellSize,
+                               CrossingStats* stats = nullptr);
+// The literal nested loop, kept as the reference for tests and benchmarks.
+void FindCrossingsReference(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v);
+
+// One pair, first segment a: LineCross gives 1 and the curve rule allows the point.
+bool PairCrossing(const TJwwEntLine& a, const TJwwEntLine& b, double& cx, double& cy);
+
+// Dedupe of emitted points. Insert is true when no point inserted before lies within
+// 1e-10 on both axes (SamePoint against every earlier recorded point, so a point that
+// was refused never shadows a later one), and then records the point. A hash grid keeps
+// it O(1) per call. A coordinate that is not finite never equals anything: always new.
+class PointSet {
+public:
+    PointSet();
+    bool Insert(double x, double y);
+    void Clear();
+    size_t Size() const { return recorded_; }
+
+private:
+    struct Cell { int64_t kx, ky; };
+    static int64_t AxisKey(double v);
+    static uint64_t Hash(int64_t kx, int64_t ky);
+    bool CellHasMatch(int64_t kx, int64_t ky, double x, double y) const;
+    size_t FindSlot(int64_t kx, int64_t ky) const;
+    void Grow();
+
+    std::vector<double> xs_, ys_;
+    std::vector<uint32_t> next_;   // next point of the same cell, or kNone
+    std::vector<uint32_t> slots_;  // first point of a cell + 1; 0 is an empty slot
+    size_t usedSlots_ = 0;
+    size_t recorded_ = 0;
+};
