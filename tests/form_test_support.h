@@ -1,0 +1,118 @@
+// Helpers of the form and settings tests: a view that records what the form does
+// to its controls, a private temporary program folder, and byte-exact file access.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/FormView.h"
+#include "app/Unit1.h"
+
+namespace formtest {
+
+// A dialog without a window: the controls are plain values, as on a fresh dialog
+// (first marker kind selected, magnification "1", empty colour list).
+class RecordingView : public FormView {
+public:
+    TForm1* Form = nullptr;
+
+    bool Radio1 = true;
+    bool Radio2 = false;
+    int32_t Kind = 0;
+    std::u16string Edit = u"1";
+    std::vector<std::u16string> Colours;
+    int32_t Colour = -1;
+    std::vector<std::u16string> Painted;
+    std::function<void(std::u16string_view)> OnPaint;
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int Closes = 0;
+
+    void CheckRadioButton1() override { Radio1 = true, Radio2 = false; }
+    void CheckRadioButton2() override { Radio1 = false, Radio2 = true; }
+    bool RadioButton2Checked() override { return Radio2; }
+    void SetComboBox1ItemIndex(int32_t index) override { Kind = index >= 0 && index < 7 ? index : -1; }
+    int32_t ComboBox1ItemIndex() override { return Kind; }
+    void SetEdit1Text(std::u16string_view text) override { Edit.assign(text); }
+    std::u16string Edit1Text() override { return Edit; }
+    void ClearComboBox2() override {
+        Colours.clear();
+        Colour = -1;
+    }
+    void AddComboBox2Item(std::u16string_view text) override { Colours.emplace_back(text); }
+    void SetComboBox2ItemIndex(int32_t index) override {
+        Colour = index >= 0 && index < static_cast<int32_t>(Colours.size()) ? index : -1;
+    }
+    int32_t ComboBox2ItemIndex() override { return Colour; }
+    void PaintLabelM(std::u16string_view text) override {
+        Painted.emplace_back(text);
+        if (OnPaint) OnPaint(text);
+    }
+    void SetFormPos(int32_t left, int32_t top) override { Left = left, Top = top; }
+    int32_t FormLeft() override { return Left; }
+    int32_t FormTop() override { return Top; }
+    void Close() override {
+        ++Closes;
+        if (Form) Form->FormClose();
+    }
+};
+
+inline std::string ReadBytes(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Lines joined with CR LF after each, as the host and the program write them.
+inline std::string Crlf(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\r\n";
+    return s;
+}
+
+inline const std::string kBom = "\xEF\xBB\xBF";
+
+// A fresh, empty folder that stands for the program folder; removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        static std::atomic<int> serial{0};
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        Path = std::filesystem::temp_directory_path() /
+               ("rq62-app-" + std::to_string(stamp) + "-" + std::to_string(serial++));
+        std::filesystem::create_directories(Path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::filesystem::path Path;
+
+    std::filesystem::path File(const std::string& name) const { return Path / name; }
+    // The path the form takes for the executable's: settings file "rq62.dat" beside it.
+    std::u16string ExePath() const { return (Path / "rq62.exe").u16string(); }
+};
+
+// A form on a recording view whose program folder is `dir`.
+struct FormOnView {
+    explicit FormOnView(const TempDir& dir) : Form(View, dir.ExePath()) { View.Form = &Form; }
+    RecordingView View;
+    TForm1 Form;
+};
+
+}  // namespace formtest

@@ -1,0 +1,216 @@
+// The headless driver end to end: fixture folders in, the exact bytes of the
+// answer and the settings file out, in CP932 and in UTF-8 with a BOM; the status
+// texts on standard error; and a real floor plan whose answer must equal that of
+// the literal pair-by-pair loop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "exchange/JwwGaibu.h"
+#include "form_test_support.h"
+#include "util/MyFunc.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+extern char** environ;
+#endif
+
+using namespace formtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kDriver = RQ62_HEADLESS_EXE;
+const fs::path kFixtures = fs::path(RQ62_SOURCE_DIR) / "tests" / "data" / "app";
+
+// Runs `exe` with `args`, its standard error into `errFile`; the exit code, or -1
+// when it could not be started.
+int RunProgram(const fs::path& exe, const std::vector<fs::path>& args, const fs::path& errFile) {
+#ifdef _WIN32
+    std::wstring cmd = L"\"" + exe.wstring() + L"\"";
+    for (const auto& a : args) cmd += L" \"" + a.wstring() + L"\"";
+    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+    HANDLE err = CreateFileW(errFile.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (err == INVALID_HANDLE_VALUE) return -1;
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdError = err;
+    PROCESS_INFORMATION pi{};
+    const BOOL ok = CreateProcessW(exe.wstring().c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                   &si, &pi);
+    CloseHandle(err);
+    if (!ok) return -1;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return static_cast<int>(code);
+#else
+    std::vector<std::string> argStrings = {exe.string()};
+    for (const auto& a : args) argStrings.push_back(a.string());
+    std::vector<char*> argv;
+    for (auto& s : argStrings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+#endif
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        pos = end + 1;
+    }
+    return lines;
+}
+
+std::string Counting(int i, int n) {
+    return "線分データ交点計算中(" + std::to_string(i) + "／" + std::to_string(n) + ")";
+}
+
+// The painted status texts of an OK over n segments: the segment count, the start,
+// the first and last counting texts with only rising ones between, the end.
+void ExpectStatusTexts(const std::string& stderrText, int n) {
+    const auto lines = Lines(stderrText);
+    ASSERT_GE(lines.size(), 3u) << stderrText;
+    EXPECT_EQ(lines[0], "線分：" + std::to_string(n));
+    EXPECT_EQ(lines[1], "線分データ参照中です");
+    EXPECT_EQ(lines.back(), "ファイル生成中です");
+    if (n < 2) {
+        EXPECT_EQ(lines.size(), 3u);
+        return;
+    }
+    ASSERT_GE(lines.size(), 5u) << stderrText;
+    EXPECT_EQ(lines[2], Counting(1, n));
+    EXPECT_EQ(lines[lines.size() - 2], Counting(n - 1, n));
+    int last = 1;
+    for (size_t k = 3; k + 2 < lines.size(); ++k) {
+        bool found = false;
+        for (int i = last + 1; i < n - 1 && !found; ++i)
+            if (lines[k] == Counting(i, n)) found = true, last = i;
+        EXPECT_TRUE(found) << "unexpected or out of order: " << lines[k];
+    }
+}
+
+struct Fixture {
+    const char* name;
+    int segments;
+};
+
+void CopyInputs(const fs::path& from, const fs::path& to) {
+    for (const auto& e : fs::directory_iterator(from)) fs::copy_file(e.path(), to / e.path().filename());
+}
+
+}  // namespace
+
+TEST(Headless, FixtureFoldersGiveTheExactAnswerAndSettings) {
+    const Fixture fixtures[] = {{"cp932-points", 12}, {"utf8bom-markers", 15}};
+    for (const Fixture& fx : fixtures) {
+        SCOPED_TRACE(fx.name);
+        TempDir dir;
+        CopyInputs(kFixtures / fx.name / "in", dir.Path);
+        const fs::path err = dir.File("stderr.txt");
+        ASSERT_EQ(RunProgram(kDriver, {dir.Path}, err), 0);
+        EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), ReadBytes(kFixtures / fx.name / "out" / "JWC_TEMP.TXT"));
+        EXPECT_EQ(ReadBytes(dir.File("rq62.dat")), ReadBytes(kFixtures / fx.name / "out" / "rq62.dat"));
+        ExpectStatusTexts(ReadBytes(err), fx.segments);
+    }
+}
+
+TEST(Headless, WithoutArgumentTheDriversOwnFolderIsTheProgramFolder) {
+    TempDir dir;
+    CopyInputs(kFixtures / "cp932-points" / "in", dir.Path);
+    const fs::path exe = dir.Path / kDriver.filename();
+    fs::copy_file(kDriver, exe);
+    ASSERT_EQ(RunProgram(exe, {}, dir.File("stderr.txt")), 0);
+    EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), ReadBytes(kFixtures / "cp932-points" / "out" / "JWC_TEMP.TXT"));
+    EXPECT_EQ(ReadBytes(dir.File("rq62.dat")), ReadBytes(kFixtures / "cp932-points" / "out" / "rq62.dat"));
+}
+
+TEST(Headless, MissingFolderEndsQuietlyWithExitCodeZero) {
+    TempDir dir;
+    const fs::path missing = dir.File("not-there");
+    ASSERT_EQ(RunProgram(kDriver, {missing}, dir.File("stderr.txt")), 0);
+    EXPECT_FALSE(fs::exists(missing));
+    ExpectStatusTexts(ReadBytes(dir.File("stderr.txt")), 0);
+}
+
+// The real floor plan through the driver against the literal loop over every pair,
+// with the linear search for earlier points within 1e-10.
+TEST(Headless, RealFloorPlanMatchesTheLiteralPairLoop) {
+    const fs::path samples = RQ62_SAMPLES_DIR;
+    fs::path plan;
+    if (fs::is_directory(samples))
+        for (const auto& e : fs::directory_iterator(samples))
+            if (e.path().filename().string().rfind("02-", 0) == 0) plan = e.path();
+    if (plan.empty()) GTEST_SKIP() << "real samples not present";
+
+    TempDir dir;
+    fs::copy_file(plan, dir.File("JWC_TEMP.TXT"));
+    ASSERT_EQ(RunProgram(kDriver, {dir.Path}, dir.File("stderr.txt")), 0);
+
+    TJGdata jg;
+    jg.OpenTempFile(plan.u16string());
+    jg.S_Init();
+    const int32_t n = jg.EntLineN;
+    ASSERT_GT(n, 700);
+    if (jg.Zusun) jg.SendMem(u"bz");
+    jg.S_LGrp(jg.CurLGrp);
+    jg.S_Lay(jg.CurLay);
+    jg.S_Col(0, 1);
+    jg.S_PCol(0, 1);
+    jg.S_Ltp(1, 0);
+    jg.S_Wid(0);
+    std::vector<std::pair<double, double>> points;
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        const TJwwEntLine& a = jg.EntLine[i];
+        if (a.att.Attr & 4) continue;
+        for (int32_t j = i + 1; j < n; ++j) {
+            const TJwwEntLine& b = jg.EntLine[j];
+            if (b.att.Attr & 4) continue;
+            double cx = 0, cy = 0;
+            if (MyFunc::LineCross(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, cx, cy) != 1) continue;
+            if (a.CrvNo == b.CrvNo && a.CrvNo >= 1 &&
+                (MyFunc::SamePoint(cx, cy, a.x1, a.y1) || MyFunc::SamePoint(cx, cy, a.x2, a.y2) ||
+                 MyFunc::SamePoint(cx, cy, b.x1, b.y1) || MyFunc::SamePoint(cx, cy, b.x2, b.y2)))
+                continue;
+            bool seen = false;
+            for (const auto& p : points)
+                if (std::fabs(p.first - cx) <= 1e-10 && std::fabs(p.second - cy) <= 1e-10) seen = true;
+            if (seen) continue;
+            points.emplace_back(cx, cy);
+            jg.S_Ten(cx, cy);
+        }
+    }
+    ASSERT_GT(points.size(), 100u);
+    TempDir expected;
+    jg.SaveTempFile(expected.File("JWC_TEMP.TXT").u16string());
+    EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), ReadBytes(expected.File("JWC_TEMP.TXT")));
+    EXPECT_EQ(ReadBytes(dir.File("rq62.dat")), kBom + Crlf({"50", "50", "0", "0", "1", "0"}));
+    ExpectStatusTexts(ReadBytes(dir.File("stderr.txt")), n);
+}
