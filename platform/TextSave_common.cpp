@@ -11,26 +11,37 @@ namespace platform {
 
 namespace detail {
 
+namespace {
+
+// Appends the leading ASCII run of `s` byte for byte and returns its length.
+size_t AppendAsciiRun(std::string& out, std::u16string_view s) {
+    size_t n = 0;
+    while (n < s.size() && s[n] < 0x80) ++n;
+    if (n == 0) return 0;
+    const size_t base = out.size();
+    out.resize(base + n);
+    char* p = out.data() + base;
+    for (size_t i = 0; i < n; ++i) p[i] = static_cast<char>(s[i]);
+    return n;
+}
+
+}  // namespace
+
 void AnsiEncoder::Append(std::string& out, std::u16string_view text) {
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n) {
-        if (text[i] < 0x80) {
-            out.push_back(static_cast<char>(text[i]));
-            ++i;
-            continue;
-        }
-        size_t j = i + 1;
-        while (j < n && text[j] >= 0x80) ++j;
-        AppendNonAscii(out, text.substr(i, j - i));
-        i = j;
+    while (!text.empty()) {
+        text.remove_prefix(AppendAsciiRun(out, text));
+        size_t j = 0;
+        while (j < text.size() && text[j] >= 0x80) ++j;
+        if (j == 0) continue;
+        AppendNonAscii(out, text.substr(0, j));
+        text.remove_prefix(j);
     }
 }
 
 // A lone surrogate cannot be written in UTF-8; it becomes U+FFFD.
 void AppendUtf8(std::string& out, std::u16string_view s) {
     const size_t n = s.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = AppendAsciiRun(out, s); i < n; ++i) {
         uint32_t c = s[i];
         if (c < 0x80) {
             out.push_back(static_cast<char>(c));

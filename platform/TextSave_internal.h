@@ -9,7 +9,8 @@
 namespace platform::detail {
 
 // Encodes UTF-16 into the ANSI code page; what the code page cannot hold becomes its
-// default character. One encoder serves a whole file, so any setup is paid once.
+// default character. One encoder serves a whole file, so any setup is paid once, and
+// only when the text is not plain ASCII.
 class AnsiEncoder {
 public:
     AnsiEncoder();
@@ -22,7 +23,8 @@ public:
 
 private:
     void AppendNonAscii(std::string& out, std::u16string_view run);
-    void* handle_ = nullptr;
+    void* handle_ = nullptr;  // the OS converter, opened at the first non-ASCII run
+    bool opened_ = false;
 };
 
 // UTF-16 to UTF-8, appended; a lone surrogate becomes U+FFFD.

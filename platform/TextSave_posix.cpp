@@ -51,17 +51,19 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-AnsiEncoder::AnsiEncoder() {
-    const char* from = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
-    iconv_t cd = ::iconv_open("CP932", from);
-    handle_ = cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd;
-}
+AnsiEncoder::AnsiEncoder() = default;
 
 AnsiEncoder::~AnsiEncoder() {
     if (handle_) ::iconv_close(AsIconv(handle_));
 }
 
 void AnsiEncoder::AppendNonAscii(std::string& out, std::u16string_view run) {
+    if (!opened_) {
+        opened_ = true;
+        const char* from = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+        iconv_t cd = ::iconv_open("CP932", from);
+        handle_ = cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd;
+    }
     const size_t base = out.size();
     // CP932 needs at most two bytes for one UTF-16 unit.
     out.resize(base + 2 * run.size());
