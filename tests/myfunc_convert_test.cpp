@@ -207,6 +207,38 @@ TEST(StrToFloat0, RoundTripsEveryDouble) {
     }
 }
 
+// Short decimals in every spelling, against the library's correctly rounded reader:
+// covers the exact shortcut for simple numbers and the edges where it must give way.
+TEST(StrToFloat0, ShortDecimalsMatchTheLibraryReader) {
+    std::mt19937_64 rng(31337);
+    for (int n = 0; n < 200000; ++n) {
+        const int count = 1 + static_cast<int>(rng() % 17);
+        std::string digits;
+        for (int k = 0; k < count; ++k) digits.push_back(static_cast<char>('0' + rng() % 10));
+        const size_t point = rng() % (digits.size() + 1);
+        std::string text = digits;
+        if (rng() % 4 != 0) text.insert(point, ".");
+        if (text == ".") text = "0.";
+        if (rng() % 2) {
+            text += rng() % 2 ? "e" : "E";
+            const int x = static_cast<int>(rng() % 61) - 30;
+            if (x < 0) text += "-";
+            else if (rng() % 3 == 0) text += "+";
+            text += std::to_string(x < 0 ? -x : x);
+        }
+        const bool negative = rng() % 2;
+        // The library reader takes no "+" in the exponent and no sign at all in front.
+        std::string ref = text;
+        if (const size_t plus = ref.find('+'); plus != std::string::npos) ref.erase(plus, 1);
+        double want = 0;
+        const auto r = std::from_chars(ref.data(), ref.data() + ref.size(), want);
+        ASSERT_TRUE(r.ec == std::errc() && r.ptr == ref.data() + ref.size()) << ref;
+        if (negative) want = -want;
+        const std::string spelled = (negative ? "-" : "") + text;
+        ASSERT_EQ(Bits(StrToFloat0(U16(spelled))), Bits(want)) << spelled;
+    }
+}
+
 TEST(FloatStr, Table) {
     struct Row { double value; const char16_t* text; };
     const Row rows[] = {

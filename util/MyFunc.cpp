@@ -69,6 +69,43 @@ bool ScanInt(std::u16string_view s, int32_t& out) {
     return true;
 }
 
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common case of the host's numbers, already validated: at most 15 significant
+// digits and a power of ten up to 1e22 are both exact doubles, so one multiplication
+// or division gives the correctly rounded value. False when the text is not that simple.
+bool FastFloat(std::u16string_view s, size_t intBegin, size_t intEnd, size_t fracBegin, size_t fracEnd,
+               size_t expBegin, size_t expEnd, bool expNegative, double& out) {
+    uint64_t m = 0;
+    int sig = 0;
+    int scale = 0;
+    for (size_t k = intBegin; k < intEnd; ++k) {
+        const unsigned d = s[k] - u'0';
+        if (m == 0 && d == 0) continue;
+        if (++sig > 15) return false;
+        m = m * 10 + d;
+    }
+    for (size_t k = fracBegin; k < fracEnd; ++k) {
+        const unsigned d = s[k] - u'0';
+        --scale;
+        if (m == 0 && d == 0) continue;
+        if (++sig > 15) return false;
+        m = m * 10 + d;
+    }
+    if (m == 0) {
+        out = 0.0;  // zero with any exponent
+        return true;
+    }
+    int e = 0;
+    for (size_t k = expBegin; k < expEnd && e < 100000; ++k) e = e * 10 + (s[k] - u'0');
+    scale += expNegative ? -e : e;
+    if (scale < -22 || scale > 22) return false;
+    const double mv = static_cast<double>(m);
+    out = scale >= 0 ? mv * kPow10[scale] : mv / kPow10[-scale];
+    return true;
+}
+
 // Strict float scan. The grammar is checked here on UTF-16 units; only a validated,
 // normalised ASCII text ("-0.5e-3", never "inf", "+", ".5" or "1.") reaches from_chars.
 bool ScanFloat(std::u16string_view s, double& out) {
@@ -100,6 +137,11 @@ bool ScanFloat(std::u16string_view s, double& out) {
         if (expEnd == expBegin) return false;
     }
     if (i != n) return false;
+
+    if (FastFloat(s, intBegin, intEnd, fracBegin, fracEnd, expBegin, expEnd, expNegative, out)) {
+        if (negative) out = -out;
+        return true;
+    }
 
     // sign + "0" + int + "." + frac + "e-" + exp
     const size_t need = 1 + 1 + (intEnd - intBegin) + 1 + (fracEnd - fracBegin) + 2 + (expEnd - expBegin);
@@ -178,16 +220,40 @@ bool MayBeTie(double a, int approxExp10) {
     return approxExp10 >= 15 && approxExp10 <= 17;
 }
 
+// Keeps the first 15 digits and adds one at the last of them, carrying.
+void CutTo15RoundingUp(Digits15& d) {
+    d.count = 15;
+    int k = 14;
+    while (k >= 0 && d.digits[k] == '9') d.digits[k--] = '0';
+    if (k >= 0) {
+        ++d.digits[k];
+    } else {
+        d.digits[0] = '1';
+        ++d.exp10;
+    }
+}
+
 void Round15(double a, Digits15& d) {
     char buf[64];
     std::to_chars_result r;
-    // Shortest round-trip text: for a normal value that needs at most 15 digits, it is
-    // the value rounded to 15 digits (two 15-digit decimals cannot both round-trip
-    // while the binary step is finer than 1e-15 relative; subnormals are coarser).
     if (a >= 2.2250738585072014e-308) {
+        // Shortest round-trip text S, at most 17 digits. With at most 15 digits it is the
+        // value rounded to 15 digits (two 15-digit decimals cannot both round-trip while
+        // the binary step is finer than 1e-15 relative; subnormals are coarser).
         r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
         ParseScientific(buf, r.ptr, d);
         if (d.count <= 15) {
+            DropTrailingZeros(d);
+            return;
+        }
+        // Otherwise S is the decimal of its length nearest to the value: within half a
+        // unit of its 17th digit, or of its 16th when it has 16. With t = digits 16 and 17
+        // of S, the value lies on the same side of the midpoint 50 as S, except when
+        // t is 50 itself (S ends in a 5 at the 16th digit).
+        const int tail = (d.digits[15] - '0') * 10 + (d.count > 16 ? d.digits[16] - '0' : 0);
+        if (tail != 50) {
+            if (tail > 50) CutTo15RoundingUp(d);
+            else d.count = 15;
             DropTrailingZeros(d);
             return;
         }
@@ -204,15 +270,7 @@ void Round15(double a, Digits15& d) {
         for (int k = 16; tie && k < exact.count; ++k) tie = exact.digits[k] == '0';
         if (tie) {
             d = exact;
-            d.count = 15;
-            int k = 14;
-            while (k >= 0 && d.digits[k] == '9') d.digits[k--] = '0';
-            if (k >= 0) {
-                ++d.digits[k];
-            } else {
-                d.digits[0] = '1';
-                ++d.exp10;
-            }
+            CutTo15RoundingUp(d);
         }
     }
     DropTrailingZeros(d);
