@@ -21,6 +21,9 @@ constexpr double kSingleCellLimit = 0x1p32;
 // [v - kWindow, v + kWindow] even after those two sums are rounded.
 constexpr double kWindow = 1.5e-10;
 
+uint32_t Head(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
+uint64_t Tag(uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
+
 }  // namespace
 
 PointSet::PointSet() { slots_.assign(1024, 0); }
@@ -49,33 +52,39 @@ uint64_t PointSet::Hash(int64_t kx, int64_t ky) {
 }
 
 // The slot that holds the cell (kx, ky), or the empty slot where it would go.
-size_t PointSet::FindSlot(int64_t kx, int64_t ky) const {
+size_t PointSet::FindSlot(int64_t kx, int64_t ky, uint64_t hash) const {
     const size_t mask = slots_.size() - 1;
-    size_t s = static_cast<size_t>(Hash(kx, ky)) & mask;
+    size_t s = static_cast<size_t>(hash >> 32) & mask;
     while (slots_[s] != 0) {
-        const uint32_t head = slots_[s] - 1;
-        if (AxisKey(xs_[head]) == kx && AxisKey(ys_[head]) == ky) return s;
+        if ((slots_[s] & 0xFFFFFFFF00000000ull) == Tag(hash)) {
+            const uint32_t head = Head(slots_[s]);
+            if (AxisKey(xs_[head]) == kx && AxisKey(ys_[head]) == ky) return s;
+        }
         s = (s + 1) & mask;
     }
     return s;
 }
 
 bool PointSet::CellHasMatch(int64_t kx, int64_t ky, double x, double y) const {
-    const size_t s = FindSlot(kx, ky);
-    for (uint32_t p = slots_[s] == 0 ? kNone : slots_[s] - 1; p != kNone; p = next_[p]) {
+    const uint64_t slot = slots_[FindSlot(kx, ky, Hash(kx, ky))];
+    if (slot == 0) return false;
+    for (uint32_t p = Head(slot); p != kNone; p = next_[p]) {
         if (MyFunc::SamePoint(x, y, xs_[p], ys_[p])) return true;
     }
     return false;
 }
 
+// The home slot comes from the tag's bits, so moving a cell needs none of its points.
 void PointSet::Grow() {
-    std::vector<uint32_t> old;
+    std::vector<uint64_t> old;
     old.swap(slots_);
     slots_.assign(old.size() * 2, 0);
-    for (uint32_t entry : old) {
+    const size_t mask = slots_.size() - 1;
+    for (uint64_t entry : old) {
         if (entry == 0) continue;
-        const uint32_t head = entry - 1;
-        slots_[FindSlot(AxisKey(xs_[head]), AxisKey(ys_[head]))] = entry;
+        size_t s = static_cast<size_t>(entry >> 32) & mask;
+        while (slots_[s] != 0) s = (s + 1) & mask;
+        slots_[s] = entry;
     }
 }
 
@@ -108,16 +117,18 @@ bool PointSet::Insert(double x, double y) {
     }
 
     const uint32_t index = static_cast<uint32_t>(xs_.size());
+    const int64_t kx = AxisKey(x), ky = AxisKey(y);
+    const uint64_t hash = Hash(kx, ky);
+    const size_t s = FindSlot(kx, ky, hash);
     xs_.push_back(x);
     ys_.push_back(y);
-    const size_t s = FindSlot(AxisKey(x), AxisKey(y));
     if (slots_[s] == 0) {
         next_.push_back(kNone);
-        slots_[s] = index + 1;
-        if (++usedSlots_ * 2 > slots_.size()) Grow();
+        slots_[s] = Tag(hash) | (index + 1);
+        if (++usedSlots_ * 10 > slots_.size() * 7) Grow();
     } else {
-        next_.push_back(slots_[s] - 1);
-        slots_[s] = index + 1;
+        next_.push_back(Head(slots_[s]));
+        slots_[s] = Tag(hash) | (index + 1);
     }
     ++recorded_;
     return true;

@@ -139,6 +139,56 @@ struct Span {
     uint32_t seg;
 };
 
+// What the grid needs of a segment, copied in the order of its cells so that the walk
+// and the cells read memory that lies together.
+struct SegData {
+    double x1, y1, x2, y2;
+    double hv;  // vertical half-width of its strip (slope up to 3)
+    double hx;  // horizontal half-width (slope from 1/3, or vertical)
+    uint32_t index;
+    uint8_t cls;
+};
+
+TJwwEntLine AsLine(const SegData& d) {
+    TJwwEntLine s;
+    s.x1 = d.x1;
+    s.y1 = d.y1;
+    s.x2 = d.x2;
+    s.y2 = d.y2;
+    return s;
+}
+
+// A merge sort that starts from the runs already in order: drawings list hatch lines
+// and walls in order, so most cells sort in a few merge rounds.
+template <class T, class Less>
+void NaturalSort(std::vector<T>& v, std::vector<T>& buffer, std::vector<size_t>& runs, std::vector<size_t>& next,
+                 Less less) {
+    const size_t k = v.size();
+    runs.assign(1, 0);
+    for (size_t a = 1; a < k; ++a)
+        if (less(v[a], v[a - 1])) runs.push_back(a);
+    runs.push_back(k);
+    if (runs.size() <= 2) return;
+    buffer.resize(k);
+    T* src = v.data();
+    T* dst = buffer.data();
+    while (runs.size() > 2) {
+        next.assign(1, 0);
+        size_t r = 0;
+        for (; r + 2 < runs.size(); r += 2) {
+            std::merge(src + runs[r], src + runs[r + 1], src + runs[r + 1], src + runs[r + 2], dst + runs[r], less);
+            next.push_back(runs[r + 2]);
+        }
+        if (r + 1 < runs.size()) {
+            std::copy(src + runs[r], src + runs[r + 1], dst + runs[r]);
+            next.push_back(runs[r + 1]);
+        }
+        runs.swap(next);
+        std::swap(src, dst);
+    }
+    if (src != v.data()) std::copy(src, src + k, v.data());
+}
+
 class Search {
 public:
     Search(const TJwwEntLine* lines, int32_t n, double cellSize, CrossingStats& stats)
@@ -150,7 +200,8 @@ private:
     void Classify();
     bool ChooseGrid();
     void SetHalfWidths();
-    template <class F> void Walk(uint32_t s, F&& reg) const;
+    void BuildOrder();
+    template <class F> void Walk(const SegData& d, F&& reg) const;
     bool BuildCells();
     void SearchCell(uint32_t cell);
     template <class R> void EnumerateStrips(std::vector<Strip>& ps, R&& report);
@@ -191,12 +242,14 @@ private:
     int64_t nx_ = 1, ny_ = 1;
     double partner_ = 0;  // P
 
+    std::vector<SegData> segs_;
     std::vector<uint32_t> cellStart_;
     std::vector<uint32_t> cellSegs_;
     std::vector<uint64_t> pairs_;
 
     std::vector<Strip> strips_, scratch_;
-    std::vector<Span> flat_, steep_;
+    std::vector<size_t> runs_, nextRuns_;
+    std::vector<Span> flat_, steep_, spanScratch_;
 };
 
 void Search::Classify() {
@@ -342,12 +395,32 @@ void Search::SetHalfWidths() {
     dy_ = 16 * kU * (std::fabs(gy0_) + static_cast<double>(ny_ + 1) * c_);
 }
 
-// Calls reg(cell) once for every cell that segment s's band touches.
+// Orders the grid's segments by the cell of their first end point (a stable counting
+// sort) and copies what the grid needs of them into segs_.
+void Search::BuildOrder() {
+    const size_t cells = static_cast<size_t>(nx_ * ny_);
+    std::vector<uint32_t> start(cells + 1, 0);
+    for (uint32_t s : grid_) ++start[static_cast<size_t>(RowOf(lines_[s].y1) * nx_ + ColOf(lines_[s].x1)) + 1];
+    for (size_t i = 0; i < cells; ++i) start[i + 1] += start[i];
+    std::vector<uint32_t> order(grid_.size());
+    for (uint32_t s : grid_) order[start[static_cast<size_t>(RowOf(lines_[s].y1) * nx_ + ColOf(lines_[s].x1))]++] = s;
+    std::vector<uint32_t>().swap(start);
+    segs_.resize(order.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        const uint32_t s = order[k];
+        const TJwwEntLine& L = lines_[s];
+        segs_[k] = {L.x1, L.y1, L.x2, L.y2, k_[s], hx_[s], s, cls_[s]};
+    }
+    std::vector<double>().swap(k_);
+    std::vector<double>().swap(hx_);
+}
+
+// Calls reg(cell) once for every cell that the segment's band touches.
 template <class F>
-void Search::Walk(uint32_t s, F&& reg) const {
-    const TJwwEntLine& L = lines_[s];
+void Search::Walk(const SegData& d, F&& reg) const {
+    const TJwwEntLine L = AsLine(d);
     const Box b = WidenedBox(L);
-    const uint8_t f = cls_[s];
+    const uint8_t f = d.cls;
     if (f & kVertical) {
         const int64_t ix0 = ColOf(b.xlo), ix1 = ColOf(b.xhi);
         for (int64_t iy = RowOf(b.ylo), iy1 = RowOf(b.yhi); iy <= iy1; ++iy)
@@ -355,7 +428,7 @@ void Search::Walk(uint32_t s, F&& reg) const {
         return;
     }
     if (f & kWalkX) {
-        const double m = (L.y2 - L.y1) / (L.x2 - L.x1), h = k_[s];
+        const double m = (L.y2 - L.y1) / (L.x2 - L.x1), h = d.hv;
         for (int64_t ix = ColOf(b.xlo), ix1 = ColOf(b.xhi); ix <= ix1; ++ix) {
             const double xa = std::max(b.xlo, ColLo(ix)), xb = std::min(b.xhi, ColHi(ix));
             if (xa > xb) continue;
@@ -368,7 +441,7 @@ void Search::Walk(uint32_t s, F&& reg) const {
         }
         return;
     }
-    const double k = (L.x2 - L.x1) / (L.y2 - L.y1), h = hx_[s];
+    const double k = (L.x2 - L.x1) / (L.y2 - L.y1), h = d.hx;
     for (int64_t iy = RowOf(b.ylo), iy1 = RowOf(b.yhi); iy <= iy1; ++iy) {
         const double ya = std::max(b.ylo, RowLo(iy)), yb = std::min(b.yhi, RowHi(iy));
         if (ya > yb) continue;
@@ -385,8 +458,8 @@ bool Search::BuildCells() {
     const size_t cells = static_cast<size_t>(nx_ * ny_);
     cellStart_.assign(cells + 1, 0);
     uint64_t total = 0;
-    for (uint32_t s : grid_) {
-        Walk(s, [&](uint32_t cell) {
+    for (const SegData& d : segs_) {
+        Walk(d, [&](uint32_t cell) {
             ++cellStart_[cell + 1];
             ++total;
         });
@@ -395,29 +468,32 @@ bool Search::BuildCells() {
     for (size_t i = 0; i < cells; ++i) cellStart_[i + 1] += cellStart_[i];
     cellSegs_.resize(total);
     std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
-    for (uint32_t s : grid_) Walk(s, [&](uint32_t cell) { cellSegs_[fill[cell]++] = s; });
+    for (uint32_t id = 0; id < segs_.size(); ++id)
+        Walk(segs_[id], [&](uint32_t cell) { cellSegs_[fill[cell]++] = id; });
     stats_.registrations = static_cast<int64_t>(total);
     return true;
 }
 
+// a and b are positions in segs_. The curve rule waits for the replay.
 void Search::Consider(uint32_t a, uint32_t b, uint32_t cell) {
     ++stats_.candidates;
-    const uint32_t i = std::min(a, b), j = std::max(a, b);
-    const TJwwEntLine& A = lines_[i];
-    const TJwwEntLine& B = lines_[j];
+    const SegData* p = &segs_[a];
+    const SegData* q = &segs_[b];
+    if (p->index > q->index) std::swap(p, q);
+    const TJwwEntLine A = AsLine(*p), B = AsLine(*q);
     if (!BoxesMeet(A, B)) return;
     double cx = 0, cy = 0;
     ++stats_.lineCrossCalls;
-    if (!PairCrossing(A, B, cx, cy)) return;
+    if (MyFunc::LineCross(A.x1, A.y1, A.x2, A.y2, B.x1, B.y1, B.x2, B.y2, cx, cy) != 1) return;
     if (static_cast<uint32_t>(RowOf(cy) * nx_ + ColOf(cx)) != cell) return;  // another cell's pair
-    pairs_.push_back(static_cast<uint64_t>(i) << 32 | j);
+    pairs_.push_back(static_cast<uint64_t>(p->index) << 32 | q->index);
 }
 
 // Reports every pair of strips that is not entirely one below the other at both edges.
 // Sorted by the lower bound at the first edge, a later strip q meets an earlier p iff
-// q.a0 <= p.b0 (a contiguous run after p) or q.a1 <= p.b1; the second kind is found by
-// a merge sort on a1, where each merge reports, for every p of the left run, the prefix
-// of the right run below p.b1. Cost: sorting plus the pairs reported.
+// q.a0 <= p.b0 (a contiguous stretch after p) or q.a1 <= p.b1; the second kind is found
+// by a merge sort on a1, where each merge reports, for every p of the left part, the
+// prefix of the right part below p.b1. Cost: sorting plus the pairs reported.
 template <class R>
 void Search::EnumerateStrips(std::vector<Strip>& ps, R&& report) {
     const size_t k = ps.size();
@@ -433,21 +509,39 @@ void Search::EnumerateStrips(std::vector<Strip>& ps, R&& report) {
             }
         return;
     }
-    std::sort(ps.begin(), ps.end(), [](const Strip& p, const Strip& q) { return p.a0 < q.a0; });
+    NaturalSort(ps, scratch_, runs_, nextRuns_, [](const Strip& p, const Strip& q) { return p.a0 < q.a0; });
     for (size_t a = 0; a < k; ++a)
         for (size_t b = a + 1; b < k && ps[b].a0 <= ps[a].b0; ++b) report(ps[a], ps[b]);
+    // The merge sort starts from the runs that are already in a1 order (parallel hatching
+    // is one long run): inside a run, the strips after p with a1 <= p.b1 follow p directly.
+    runs_.assign(1, 0);
+    for (size_t a = 1; a < k; ++a)
+        if (ps[a].a1 < ps[a - 1].a1) runs_.push_back(a);
+    runs_.push_back(k);
+    for (size_t r = 0; r + 1 < runs_.size(); ++r)
+        for (size_t p = runs_[r]; p < runs_[r + 1]; ++p)
+            for (size_t q = p + 1; q < runs_[r + 1] && ps[q].a1 <= ps[p].b1; ++q)
+                if (ps[q].a0 > ps[p].b0) report(ps[p], ps[q]);  // else reported above
     scratch_.resize(k);
     Strip* src = ps.data();
     Strip* dst = scratch_.data();
-    for (size_t w = 1; w < k; w *= 2) {
-        for (size_t lo = 0; lo < k; lo += 2 * w) {
-            const size_t mid = std::min(lo + w, k), hi = std::min(lo + 2 * w, k);
+    while (runs_.size() > 2) {
+        nextRuns_.assign(1, 0);
+        size_t r = 0;
+        for (; r + 2 < runs_.size(); r += 2) {
+            const size_t lo = runs_[r], mid = runs_[r + 1], hi = runs_[r + 2];
             for (size_t p = lo; p < mid; ++p)
-                for (size_t r = mid; r < hi && src[r].a1 <= src[p].b1; ++r)
-                    if (src[r].a0 > src[p].b0) report(src[p], src[r]);  // else reported above
+                for (size_t q = mid; q < hi && src[q].a1 <= src[p].b1; ++q)
+                    if (src[q].a0 > src[p].b0) report(src[p], src[q]);  // else reported above
             std::merge(src + lo, src + mid, src + mid, src + hi, dst + lo,
                        [](const Strip& p, const Strip& q) { return p.a1 < q.a1; });
+            nextRuns_.push_back(hi);
         }
+        if (r + 1 < runs_.size()) {
+            std::copy(src + runs_[r], src + runs_[r + 1], dst + runs_[r]);
+            nextRuns_.push_back(runs_[r + 1]);
+        }
+        runs_.swap(nextRuns_);
         std::swap(src, dst);
     }
 }
@@ -461,7 +555,7 @@ void Search::CrossFlatSteep(uint32_t cell) {
                 if (f.lo <= s.hi && s.lo <= f.hi) Consider(f.seg, s.seg, cell);
         return;
     }
-    std::sort(flat_.begin(), flat_.end(), [](const Span& p, const Span& q) { return p.lo < q.lo; });
+    NaturalSort(flat_, spanScratch_, runs_, nextRuns_, [](const Span& p, const Span& q) { return p.lo < q.lo; });
     double span = 0;
     for (const Span& f : flat_) span = std::max(span, f.hi - f.lo);
     for (const Span& s : steep_) {
@@ -482,10 +576,10 @@ void Search::SearchCell(uint32_t cell) {
     flat_.clear();
     for (uint32_t p = begin; p < end; ++p) {
         const uint32_t s = cellSegs_[p];
-        const uint8_t f = cls_[s];
+        const SegData& L = segs_[s];
+        const uint8_t f = L.cls;
         if (!(f & kHasH)) continue;
-        const TJwwEntLine& L = lines_[s];
-        const double m = (L.y2 - L.y1) / (L.x2 - L.x1), h = k_[s];
+        const double m = (L.y2 - L.y1) / (L.x2 - L.x1), h = L.hv;
         const double c0 = L.y1 + (xl - L.x1) * m, c1 = L.y1 + (xr - L.x1) * m;
         strips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, s, (f & kHasV) ? 1u : 0u});
         if (!(f & kHasV)) flat_.push_back({std::min(c0, c1) - h, std::max(c0, c1) + h, s});
@@ -496,10 +590,10 @@ void Search::SearchCell(uint32_t cell) {
     steep_.clear();
     for (uint32_t p = begin; p < end; ++p) {
         const uint32_t s = cellSegs_[p];
-        const uint8_t f = cls_[s];
+        const SegData& L = segs_[s];
+        const uint8_t f = L.cls;
         if (!(f & kHasV)) continue;
-        const TJwwEntLine& L = lines_[s];
-        const double h = hx_[s];
+        const double h = L.hx;
         double c0 = L.x1, c1 = L.x1;
         if (!(f & kVertical)) {
             const double k = (L.x2 - L.x1) / (L.y2 - L.y1);
@@ -508,7 +602,7 @@ void Search::SearchCell(uint32_t cell) {
         }
         strips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, s, (f & kHasH) ? 1u : 0u});
         if (!(f & kHasH)) {
-            const Box b = WidenedBox(L);
+            const Box b = WidenedBox(AsLine(L));
             steep_.push_back({std::max(b.ylo, yb), std::min(b.yhi, yt), s});
         }
     }
@@ -529,14 +623,16 @@ void Search::BruteForce() {
             if (sFinite && !(cls_[t] & kNonFinite) && !BoxesMeet(lines_[i], lines_[j])) continue;
             double cx = 0, cy = 0;
             ++stats_.lineCrossCalls;
-            if (PairCrossing(lines_[i], lines_[j], cx, cy)) pairs_.push_back(static_cast<uint64_t>(i) << 32 | j);
+            const TJwwEntLine& A = lines_[i];
+            const TJwwEntLine& B = lines_[j];
+            if (MyFunc::LineCross(A.x1, A.y1, A.x2, A.y2, B.x1, B.y1, B.x2, B.y2, cx, cy) == 1)
+                pairs_.push_back(static_cast<uint64_t>(i) << 32 | j);
         }
     }
 }
 
 // Replays the accepted pairs in the nested loop's order.
 void Search::Emit(CrossingVisitor& v) {
-    stats_.pairsFound = static_cast<int64_t>(pairs_.size());
     std::vector<uint32_t> start(static_cast<size_t>(n_) + 2, 0);
     for (uint64_t p : pairs_) ++start[(p >> 32) + 2];
     for (size_t i = 2; i < start.size(); ++i) start[i] += start[i - 1];
@@ -549,7 +645,10 @@ void Search::Emit(CrossingVisitor& v) {
         std::sort(from, to);
         for (auto it = from; it != to; ++it) {
             double cx = 0, cy = 0;
-            if (PairCrossing(lines_[i], lines_[*it], cx, cy)) v.Crossing(cx, cy);
+            if (PairCrossing(lines_[i], lines_[*it], cx, cy)) {
+                ++stats_.pairsFound;
+                v.Crossing(cx, cy);
+            }
         }
     }
 }
@@ -558,12 +657,15 @@ void Search::Run(CrossingVisitor& v) {
     Classify();
     if (ChooseGrid()) {
         SetHalfWidths();
+        BuildOrder();
         while (!BuildCells()) {  // far too many registrations: coarser cells
             c_ *= 2;
             grid_.clear();
             special_.clear();
+            segs_.clear();
             Classify();
             SetHalfWidths();
+            BuildOrder();
         }
         stats_.cellSize = c_;
         stats_.columns = nx_;
@@ -572,6 +674,7 @@ void Search::Run(CrossingVisitor& v) {
             if (cellStart_[cell + 1] - cellStart_[cell] >= 2) SearchCell(cell);
         std::vector<uint32_t>().swap(cellStart_);
         std::vector<uint32_t>().swap(cellSegs_);
+        std::vector<SegData>().swap(segs_);
         std::vector<Strip>().swap(strips_);
         std::vector<Strip>().swap(scratch_);
     } else {

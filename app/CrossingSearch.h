@@ -53,16 +53,18 @@ public:
     size_t Size() const { return recorded_; }
 
 private:
-    struct Cell { int64_t kx, ky; };
     static int64_t AxisKey(double v);
     static uint64_t Hash(int64_t kx, int64_t ky);
     bool CellHasMatch(int64_t kx, int64_t ky, double x, double y) const;
-    size_t FindSlot(int64_t kx, int64_t ky) const;
+    size_t FindSlot(int64_t kx, int64_t ky, uint64_t hash) const;
     void Grow();
 
     std::vector<double> xs_, ys_;
     std::vector<uint32_t> next_;   // next point of the same cell, or kNone
-    std::vector<uint32_t> slots_;  // first point of a cell + 1; 0 is an empty slot
+    // Per slot: the cell's first point + 1 (0: empty) in the low half, the high half of
+    // the cell's hash (which also picks the slot) in the high half, so a probe rarely has
+    // to look at a point.
+    std::vector<uint64_t> slots_;
     size_t usedSlots_ = 0;
     size_t recorded_ = 0;
 };
