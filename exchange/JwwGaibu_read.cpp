@@ -2,6 +2,9 @@
 // the header, layer, attribute and control lines. Entity lines are in
 // JwwGaibu_readent.cpp.
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwGaibu_read.h"
@@ -36,6 +39,33 @@ bool IsPlainWordChar(char16_t c) {
     return c > u' ' && c != u'"' && c != u'=';
 }
 
+constexpr uint64_t kOnes16 = 0x0001000100010001ull;
+constexpr uint64_t kHigh16 = 0x8000800080008000ull;
+
+// High bit of each 16-bit lane of `w` that is below `n` (n <= 0x8000). Lanes above the
+// first flagged one may be flagged wrongly; the first one never is.
+uint64_t LanesBelow(uint64_t w, uint64_t n) {
+    return (w - kOnes16 * n) & ~w & kHigh16;
+}
+
+// Where the plain-mode word that goes on at `j` ends; four units per step.
+size_t PlainWordEnd(const char16_t* s, size_t j, size_t n) {
+    while (n - j >= 4) {
+        uint64_t w;
+        std::memcpy(&w, s + j, 8);
+        const uint64_t stop = LanesBelow(w, 0x21) | LanesBelow(w ^ (kOnes16 * u'"'), 1) |
+                              LanesBelow(w ^ (kOnes16 * u'='), 1);
+        if (stop != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(stop)
+                                                                        : std::countl_zero(stop);
+            return j + static_cast<size_t>(bit / 16);
+        }
+        j += 4;
+    }
+    while (j < n && IsPlainWordChar(s[j])) ++j;
+    return j;
+}
+
 class Tokenizer {
 public:
     Tokenizer(u16string_view line, TokenLine& tl) : s_(line.data()), size_(line.size()), tl_(tl) {
@@ -58,8 +88,7 @@ public:
                 Append(i, j);
                 i = j;
             } else if (IsPlainWordChar(c)) {
-                size_t j = i + 1;
-                while (j < size_ && IsPlainWordChar(s_[j])) ++j;
+                const size_t j = PlainWordEnd(s_, i + 1, size_);
                 Append(i, j);
                 i = j;
             } else if (c == u' ' || c == u'\t') {

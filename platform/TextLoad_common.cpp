@@ -120,6 +120,8 @@ size_t FindLineBreak(const char16_t* s, size_t i, size_t n) {
 void SplitLines(TextLines& t) {
     const char16_t* s = t.text.data();
     const size_t n = t.text.size();
+    // Host lines are rarely shorter than this: one allocation serves almost every file.
+    t.lines.reserve(n / 24 + 1);
     size_t start = 0;
     for (;;) {
         size_t i = FindLineBreak(s, start, n);

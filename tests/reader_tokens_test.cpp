@@ -2,6 +2,7 @@
 // characters, full-width and half-width characters, surrogate pairs, and the 400 slots.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,47 @@ TEST(ReaderTokens, Table) {
         {u"cn\"$\x01<x>", {u"cn$<x>"}},
     };
     for (const auto& c : cases) EXPECT_EQ(Tokens(c.line), c.tokens) << "line: [" << c.line.size() << " units]";
+}
+
+// The tokenizer's rules taken one code unit at a time, as a reference.
+std::vector<std::u16string> ReferenceTokens(std::u16string_view line) {
+    std::vector<std::u16string> slots(1);
+    bool literal = false;
+    for (char16_t c : line) {
+        const bool halfWidth = (c >= 0x20 && c <= 0x7E) || (c >= 0xFF61 && c <= 0xFF9F);
+        if (!halfWidth && c >= 0x20) {
+            slots.back() += c;
+        } else if (c < 0x20) {
+            if (c == u'\t' && !literal && !slots.back().empty()) slots.emplace_back();
+        } else if (!literal && c == u'"') {
+            literal = true;
+        } else if (!literal && c == u'=') {
+            slots.back() += c;
+            literal = true;
+        } else if (!literal && c == u' ') {
+            if (!slots.back().empty()) slots.emplace_back();
+        } else {
+            slots.back() += c;
+        }
+    }
+    return slots;
+}
+
+// Random lines over the characters that matter, at every position of the four-unit
+// steps, against the reference.
+TEST(ReaderTokens, MatchesTheRulesOnRandomLines) {
+    const char16_t alphabet[] = {u'a', u'1', u'-', u'.', u' ', u' ', u'\t', u'"', u'=', u'\x01', u'\x1F',
+                                 u'!', u'~', u'\x7F', u'ｱ', u'\u3000', u'Ａ', u'\xD83D', u'\xDE00', u'\xFF01'};
+    std::mt19937 rng(400);
+    for (int round = 0; round < 5000; ++round) {
+        std::u16string line;
+        const int len = static_cast<int>(rng() % 48);
+        for (int i = 0; i < len; ++i) {
+            // Mostly word characters, so that long words cross the steps.
+            line += alphabet[rng() % 3 == 0 ? rng() % std::size(alphabet) : rng() % 4];
+        }
+        ASSERT_EQ(Tokens(line), ReferenceTokens(line)) << "round " << round << ", line " << testing::PrintToString(line);
+    }
 }
 
 std::u16string Words(int count, const std::u16string& tail = u"") {

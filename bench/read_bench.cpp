@@ -1,0 +1,152 @@
+// Reading a host file of a million line segments. Generates a CP932 file like the
+// host's (header, attribute lines now and then, curves, texts, coordinates with a
+// leading blank and up to 15 significant digits), then prints the best of several
+// runs of: loading the raw bytes into memory, loading them as decoded lines, and the
+// whole OpenTempFile; the figure is OpenTempFile's time as a ratio to the raw load.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "exchange/JwwGaibu.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+constexpr int32_t kSegments = 1000000;
+constexpr int kRuns = 5;
+
+// Deterministic numbers (splitmix64), the same on every platform.
+struct Rng {
+    uint64_t s;
+    uint64_t Next() {
+        uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+};
+
+void AddNumber(std::string& out, double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, " %.15g", v);
+    out += buf;
+}
+
+// A coordinate as the host writes it: whole millimetres on the grid half the time,
+// else a computed value with 15 significant digits.
+double Coordinate(Rng& r) {
+    const double grid = std::floor(r.Uniform() * 40000.0 - 20000.0) * 0.5;
+    return r.Uniform() < 0.5 ? grid : grid + r.Uniform() * 1e-3 - 5e-4 + 1.0 / 3.0;
+}
+
+std::string HostFile() {
+    std::string f;
+    f.reserve(static_cast<size_t>(kSegments) * 48);
+    f += "hq\r\nfile=C:\\jww\\\x90\x7D\x96\xCA\\\x95\xBD\x96\xCA\x90\x7D.jww\r\nhk 0\r\n";
+    f += "hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100\r\n";
+    f += "hcw 2 2.5 3 4 5 6 7 8 9 10\r\nhch 2 2.5 3 4 5 6 7 8 9 10\r\nhcd 0 0 0.5 0.5 0.5 0.5 1 1 1 1\r\n";
+    f += "hcc      1      1      2      2      3      3      4      4      5      5\r\n";
+    f += "hn -15225.3814698562 -10767.2625565076 15701.7974636297 11878.1613487645\r\n";
+    f += "lg0\r\nly8\r\nlc2\r\nlt1\r\ncn3\r\ncn\"$<\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E>\r\n#\r\n";
+    Rng r{62};
+    int32_t curveLeft = 0;
+    for (int32_t i = 0; i < kSegments; ++i) {
+        if (curveLeft == 0) {
+            if (i % 37 == 0) f += "ly" + std::string(1, "0123456789abcdef"[(i / 37) % 16]) + "\r\n";
+            if (i % 23 == 0) f += "lc" + std::to_string(1 + (i / 23) % 9) + "\r\n";
+            if (i % 101 == 0) f += "lt" + std::to_string(1 + (i / 101) % 5) + "\r\n";
+            if (i % 211 == 0) {
+                f += "ch";
+                for (int k = 0; k < 4; ++k) AddNumber(f, Coordinate(r));
+                f += " \"\x8B\x8F\x8A\xD4 \x82\x6B\x82\x63\r\n";
+            }
+            if (i % 53 == 0) {
+                f += "pl\r\n";
+                curveLeft = 4 + static_cast<int32_t>(r.Next() % 5);
+            }
+        }
+        if (curveLeft > 0) --curveLeft;
+        for (int k = 0; k < 4; ++k) AddNumber(f, Coordinate(r));
+        f += "\r\n";
+    }
+    return f;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Only the bytes: the file read whole into memory.
+size_t LoadRaw(const std::filesystem::path& p) {
+    std::FILE* in = std::fopen(p.string().c_str(), "rb");
+    if (!in) return 0;
+    std::string bytes(static_cast<size_t>(std::filesystem::file_size(p)), '\0');
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
+    std::fclose(in);
+    return got;
+}
+
+template <class F>
+double Best(F&& f) {
+    double best = 1e300;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        best = std::min(best, Seconds(std::chrono::steady_clock::now() - t0));
+    }
+    return best;
+}
+
+}  // namespace
+
+int main() {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "rq62-read-bench";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "JWC_TEMP.TXT";
+    {
+        const std::string text = HostFile();
+        std::FILE* out = std::fopen(file.string().c_str(), "wb");
+        if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
+            std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
+            return 1;
+        }
+        std::fclose(out);
+    }
+    const auto size = std::filesystem::file_size(file);
+    const std::u16string path = file.u16string();
+
+    size_t rawBytes = 0;
+    size_t lines = 0;
+    int32_t segments = 0;
+    int32_t curves = 0;
+    const double raw = Best([&] { rawBytes = LoadRaw(file); });
+    const double load = Best([&] {
+        platform::TextLines t;
+        platform::LoadTextLines(path, t);
+        lines = t.Count();
+    });
+    const double open = Best([&] {
+        TJGdata d;
+        d.OpenTempFile(path);
+        segments = d.EntLineN;
+        curves = d.w_CrvNo;
+    });
+    std::filesystem::remove_all(dir);
+    if (rawBytes != size || segments != kSegments) {
+        std::fprintf(stderr, "read %zu of %llu bytes, %d segments\n", rawBytes,
+                     static_cast<unsigned long long>(size), segments);
+        return 1;
+    }
+    std::printf("file: %.1f MB, %zu lines, %d segments, %d curves (best of %d runs)\n", size / 1e6, lines, segments,
+                curves, kRuns);
+    std::printf("raw load of the bytes:    %8.1f ms\n", raw * 1e3);
+    std::printf("decoded lines:            %8.1f ms  (%.2f x raw)\n", load * 1e3, load / raw);
+    std::printf("OpenTempFile:             %8.1f ms  (%.2f x raw)\n", open * 1e3, open / raw);
+    std::printf("ratio OpenTempFile / raw load: %.2f (target <= 3)\n", open / raw);
+    return 0;
+}
