@@ -247,8 +247,9 @@ public:
     void SetEntNo(int32_t a_yn, int32_t a_no);
     void SetEntAttr(TJwwEntAttr& at) const;
 
-    // Reads the host's file; false when it cannot be opened or decoded (the document
-    // then keeps its defaults).
+    // Reads the host's file. True when every line of it went to the reader; false when
+    // there is no such file, it cannot be read, or its bytes are invalid in the encoding
+    // that its byte-order mark names (the document then keeps its defaults).
     bool OpenTempFile(const std::u16string& fn);
     bool SaveTempFile(const std::u16string& fn);
 
