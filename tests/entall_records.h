@@ -34,7 +34,10 @@ inline std::string Text(const std::u16string& s) {
 
 inline std::string Nums(std::initializer_list<double> vs) {
     std::string out;
-    for (double v : vs) out += " " + Num(v);
+    for (double v : vs) {
+        out += ' ';
+        out += Num(v);
+    }
     return out;
 }
 
