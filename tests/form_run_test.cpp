@@ -58,6 +58,16 @@ std::vector<std::string> RunOk(const std::string& host, const Choice& c = {},
     return SplitCrlf(ReadBytes(dir.File("JWC_TEMP.TXT")));
 }
 
+// A keyword (empty for a line segment) and numbers, each after a single space.
+std::string Fields(const char* keyword, std::initializer_list<int> values) {
+    std::string s = keyword;
+    for (int v : values) {
+        s += ' ';
+        s += std::to_string(v);
+    }
+    return s;
+}
+
 // The lines after the five attribute commands lg, ly, lc, pn, lt.
 std::vector<std::string> Points(const std::vector<std::string>& out) {
     EXPECT_GE(out.size(), 5u);
@@ -173,7 +183,7 @@ TEST(FormRun, CountingTextsAreRepaintedAtMostEvery30Milliseconds) {
     };
     std::vector<std::string> body;
     body.push_back("z3");  // passed over, but counted and given its counting text
-    for (int k = 0; k < 8; ++k) body.push_back(" 0 " + std::to_string(k) + " 10 " + std::to_string(k + 1));
+    for (int k = 0; k < 8; ++k) body.push_back(Fields("", {0, k, 10, k + 1}));
     for (const Row& r : rows) {
         SCOPED_TRACE(r.step);
         TempDir dir;
@@ -195,8 +205,8 @@ TEST(FormRun, CountingTextsAreRepaintedAtMostEvery30Milliseconds) {
 // the points come, and is emptied at the end of the run.
 TEST(FormRun, PointListGrowsInBlocksOfAHundredDuringTheRun) {
     std::vector<std::string> body;
-    for (int k = 0; k < 10; ++k) body.push_back(" -1 " + std::to_string(k) + " 30 " + std::to_string(k));
-    for (int m = 0; m < 25; ++m) body.push_back(" " + std::to_string(m) + " -1 " + std::to_string(m) + " 10");
+    for (int k = 0; k < 10; ++k) body.push_back(Fields("", {-1, k, 30, k}));
+    for (int m = 0; m < 25; ++m) body.push_back(Fields("", {m, -1, m, 10}));
     TempDir dir;
     WriteBytes(dir.File("JWC_TEMP.TXT"), HostFile(body));
     FormOnView f(dir);
@@ -222,7 +232,7 @@ TEST(FormRun, PointListGrowsInBlocksOfAHundredDuringTheRun) {
     ASSERT_EQ(points.size(), 250u);
     for (int k = 0; k < 10; ++k)
         for (int m = 0; m < 25; ++m)
-            EXPECT_EQ(points[k * 25 + m], "pt " + std::to_string(m) + " " + std::to_string(k));
+            EXPECT_EQ(points[k * 25 + m], Fields("pt", {m, k}));
 }
 
 TEST(FormRun, AddPointRecordsAndEmitsOnlyNewPoints) {

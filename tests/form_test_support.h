@@ -39,7 +39,9 @@ public:
     void CheckRadioButton1() override { Radio1 = true, Radio2 = false; }
     void CheckRadioButton2() override { Radio1 = false, Radio2 = true; }
     bool RadioButton2Checked() override { return Radio2; }
-    void SetComboBox1ItemIndex(int32_t index) override { Kind = index >= 0 && index < 7 ? index : -1; }
+    // The lists keep whatever index they are given, so that tests see the form's own
+    // mapping of out-of-range indexes to -1.
+    void SetComboBox1ItemIndex(int32_t index) override { Kind = index; }
     int32_t ComboBox1ItemIndex() override { return Kind; }
     void SetEdit1Text(std::u16string_view text) override { Edit.assign(text); }
     std::u16string Edit1Text() override { return Edit; }
@@ -48,9 +50,7 @@ public:
         Colour = -1;
     }
     void AddComboBox2Item(std::u16string_view text) override { Colours.emplace_back(text); }
-    void SetComboBox2ItemIndex(int32_t index) override {
-        Colour = index >= 0 && index < static_cast<int32_t>(Colours.size()) ? index : -1;
-    }
+    void SetComboBox2ItemIndex(int32_t index) override { Colour = index; }
     int32_t ComboBox2ItemIndex() override { return Colour; }
     void PaintLabelM(std::u16string_view text) override {
         Painted.emplace_back(text);

@@ -90,7 +90,12 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 std::string Counting(int i, int n) {
-    return "線分データ交点計算中(" + std::to_string(i) + "／" + std::to_string(n) + ")";
+    std::string s = "線分データ交点計算中(";
+    s += std::to_string(i);
+    s += "／";
+    s += std::to_string(n);
+    s += ")";
+    return s;
 }
 
 // The painted status texts of an OK over n segments: the segment count, the start,
@@ -98,7 +103,7 @@ std::string Counting(int i, int n) {
 void ExpectStatusTexts(const std::string& stderrText, int n) {
     const auto lines = Lines(stderrText);
     ASSERT_GE(lines.size(), 3u) << stderrText;
-    EXPECT_EQ(lines[0], "線分：" + std::to_string(n));
+    EXPECT_EQ(lines[0], std::string("線分：") += std::to_string(n));
     EXPECT_EQ(lines[1], "線分データ参照中です");
     EXPECT_EQ(lines.back(), "ファイル生成中です");
     if (n < 2) {
