@@ -107,20 +107,20 @@ struct Box {
     double xlo, xhi, ylo, yhi;
 };
 
-double MaxAbs(const TJwwEntLine& s) {
+inline double MaxAbs(const TJwwEntLine& s) {
     return std::max(std::max(std::fabs(s.x1), std::fabs(s.x2)), std::max(std::fabs(s.y1), std::fabs(s.y2)));
 }
 
-double BoxSlack(const TJwwEntLine& s) { return kBoxSlack + 4 * kU * MaxAbs(s); }
+inline double BoxSlack(const TJwwEntLine& s) { return kBoxSlack + 4 * kU * MaxAbs(s); }
 
-Box WidenedBox(const TJwwEntLine& s) {
+inline Box WidenedBox(const TJwwEntLine& s) {
     const double e = BoxSlack(s);
     return {std::min(s.x1, s.x2) - e, std::max(s.x1, s.x2) + e, std::min(s.y1, s.y2) - e,
             std::max(s.y1, s.y2) + e};
 }
 
 // A pair can give 1 only when its point lies in both widened boxes.
-bool BoxesMeet(const TJwwEntLine& a, const TJwwEntLine& b) {
+inline bool BoxesMeet(const TJwwEntLine& a, const TJwwEntLine& b) {
     const Box p = WidenedBox(a), q = WidenedBox(b);
     return p.xlo <= q.xhi && q.xlo <= p.xhi && p.ylo <= q.yhi && q.ylo <= p.yhi;
 }
@@ -129,9 +129,47 @@ bool BoxesMeet(const TJwwEntLine& a, const TJwwEntLine& b) {
 // [a1, b1] at the other. `both` marks a segment that has both descriptions.
 struct Strip {
     double a0, b0, a1, b1;
+    float bx0, bx1, by0, by1;  // the widened box, rounded outwards: a cheap first test
     uint32_t seg;
     uint32_t both;
 };
+
+// Rounded to float and then moved out by more than the rounding (a float has 24 bits).
+inline float Down(double v) {
+    if (v < -3e38) return -std::numeric_limits<float>::infinity();
+    if (v > 3e38) return 3e38f;
+    const double d = v - std::fabs(v) * 0x1p-21 - 1e-30;
+    return static_cast<float>(d);
+}
+
+inline float Up(double v) {
+    if (v > 3e38) return std::numeric_limits<float>::infinity();
+    if (v < -3e38) return -3e38f;
+    const double d = v + std::fabs(v) * 0x1p-21 + 1e-30;
+    return static_cast<float>(d);
+}
+
+bool BoxesMeet(const Strip& p, const Strip& q) {
+    return p.bx0 <= q.bx1 && q.bx0 <= p.bx1 && p.by0 <= q.by1 && q.by0 <= p.by1;
+}
+
+// Whether two strips over [e0, e1] can share a point whose coordinate along that axis
+// lies in [from, to] (where both boxes are): the strips' bounds are linear, so it is
+// enough to compare them at the two ends of that stretch (with room for the rounding
+// of the interpolation). Extended strips of short segments cross far more often than
+// the segments do; this keeps those pairs away from the exact test.
+bool MeetWithin(const Strip& p, const Strip& q, double e0, double e1, double from, double to) {
+    const double a = std::max(from, e0), b = std::min(to, e1);
+    if (!(a <= b) || !(e1 > e0)) return true;
+    const double ta = (a - e0) / (e1 - e0), tb = (b - e0) / (e1 - e0);
+    const double slack = 8 * kU *
+                         (std::fabs(p.a0) + std::fabs(p.b0) + std::fabs(p.a1) + std::fabs(p.b1) + std::fabs(q.a0) +
+                          std::fabs(q.b0) + std::fabs(q.a1) + std::fabs(q.b1));
+    const auto at = [](double v0, double v1, double t) { return v0 + (v1 - v0) * t; };
+    const bool pBelow = at(p.b0, p.b1, ta) + slack < at(q.a0, q.a1, ta) && at(p.b0, p.b1, tb) + slack < at(q.a0, q.a1, tb);
+    const bool qBelow = at(q.b0, q.b1, ta) + slack < at(p.a0, p.a1, ta) && at(q.b0, q.b1, tb) + slack < at(p.a0, p.a1, tb);
+    return !pBelow && !qBelow;
+}
 
 // A flat segment's y range over the column, or a steep one's y range inside the cell.
 struct Span {
@@ -145,29 +183,38 @@ struct SegData {
     double x1, y1, x2, y2;
     double hv;  // vertical half-width of its strip (slope up to 3)
     double hx;  // horizontal half-width (slope from 1/3, or vertical)
+    double e;   // box slack
     uint32_t index;
     uint8_t cls;
 };
 
-TJwwEntLine AsLine(const SegData& d) {
-    TJwwEntLine s;
-    s.x1 = d.x1;
-    s.y1 = d.y1;
-    s.x2 = d.x2;
-    s.y2 = d.y2;
-    return s;
+inline Box BoxOf(const SegData& d) {
+    return {std::min(d.x1, d.x2) - d.e, std::max(d.x1, d.x2) + d.e, std::min(d.y1, d.y2) - d.e,
+            std::max(d.y1, d.y2) + d.e};
 }
 
-// A merge sort that starts from the runs already in order: drawings list hatch lines
-// and walls in order, so most cells sort in a few merge rounds.
+inline bool BoxesMeet(const Box& p, const Box& q) {
+    return p.xlo <= q.xhi && q.xlo <= p.xhi && p.ylo <= q.yhi && q.ylo <= p.yhi;
+}
+
+// A merge sort that starts from the runs already in order (or in reverse order):
+// drawings list hatch lines and walls in order, so most cells sort in a few rounds.
 template <class T, class Less>
 void NaturalSort(std::vector<T>& v, std::vector<T>& buffer, std::vector<size_t>& runs, std::vector<size_t>& next,
                  Less less) {
     const size_t k = v.size();
     runs.assign(1, 0);
-    for (size_t a = 1; a < k; ++a)
-        if (less(v[a], v[a - 1])) runs.push_back(a);
-    runs.push_back(k);
+    for (size_t a = 0; a < k;) {
+        size_t b = a + 1;
+        if (b < k && less(v[b], v[a])) {
+            while (b < k && less(v[b], v[b - 1])) ++b;
+            std::reverse(v.begin() + static_cast<std::ptrdiff_t>(a), v.begin() + static_cast<std::ptrdiff_t>(b));
+        } else {
+            while (b < k && !less(v[b], v[b - 1])) ++b;
+        }
+        runs.push_back(b);
+        a = b;
+    }
     if (runs.size() <= 2) return;
     buffer.resize(k);
     T* src = v.data();
@@ -247,7 +294,7 @@ private:
     std::vector<uint32_t> cellSegs_;
     std::vector<uint64_t> pairs_;
 
-    std::vector<Strip> strips_, scratch_;
+    std::vector<Strip> strips_, vstrips_, scratch_;
     std::vector<size_t> runs_, nextRuns_;
     std::vector<Span> flat_, steep_, spanScratch_;
 };
@@ -396,20 +443,22 @@ void Search::SetHalfWidths() {
 }
 
 // Orders the grid's segments by the cell of their first end point (a stable counting
-// sort) and copies what the grid needs of them into segs_.
+// sort) and copies what the grid needs of them into segs_, reading the input in order.
 void Search::BuildOrder() {
     const size_t cells = static_cast<size_t>(nx_ * ny_);
     std::vector<uint32_t> start(cells + 1, 0);
-    for (uint32_t s : grid_) ++start[static_cast<size_t>(RowOf(lines_[s].y1) * nx_ + ColOf(lines_[s].x1)) + 1];
+    std::vector<uint32_t> cellOf(grid_.size());
+    for (size_t g = 0; g < grid_.size(); ++g) {
+        const TJwwEntLine& L = lines_[grid_[g]];
+        cellOf[g] = static_cast<uint32_t>(RowOf(L.y1) * nx_ + ColOf(L.x1));
+        ++start[cellOf[g] + 1];
+    }
     for (size_t i = 0; i < cells; ++i) start[i + 1] += start[i];
-    std::vector<uint32_t> order(grid_.size());
-    for (uint32_t s : grid_) order[start[static_cast<size_t>(RowOf(lines_[s].y1) * nx_ + ColOf(lines_[s].x1))]++] = s;
-    std::vector<uint32_t>().swap(start);
-    segs_.resize(order.size());
-    for (size_t k = 0; k < order.size(); ++k) {
-        const uint32_t s = order[k];
+    segs_.resize(grid_.size());
+    for (size_t g = 0; g < grid_.size(); ++g) {
+        const uint32_t s = grid_[g];
         const TJwwEntLine& L = lines_[s];
-        segs_[k] = {L.x1, L.y1, L.x2, L.y2, k_[s], hx_[s], s, cls_[s]};
+        segs_[start[cellOf[g]]++] = {L.x1, L.y1, L.x2, L.y2, k_[s], hx_[s], BoxSlack(L), s, cls_[s]};
     }
     std::vector<double>().swap(k_);
     std::vector<double>().swap(hx_);
@@ -417,10 +466,9 @@ void Search::BuildOrder() {
 
 // Calls reg(cell) once for every cell that the segment's band touches.
 template <class F>
-void Search::Walk(const SegData& d, F&& reg) const {
-    const TJwwEntLine L = AsLine(d);
-    const Box b = WidenedBox(L);
-    const uint8_t f = d.cls;
+void Search::Walk(const SegData& L, F&& reg) const {
+    const Box b = BoxOf(L);
+    const uint8_t f = L.cls;
     if (f & kVertical) {
         const int64_t ix0 = ColOf(b.xlo), ix1 = ColOf(b.xhi);
         for (int64_t iy = RowOf(b.ylo), iy1 = RowOf(b.yhi); iy <= iy1; ++iy)
@@ -428,7 +476,7 @@ void Search::Walk(const SegData& d, F&& reg) const {
         return;
     }
     if (f & kWalkX) {
-        const double m = (L.y2 - L.y1) / (L.x2 - L.x1), h = d.hv;
+        const double m = (L.y2 - L.y1) / (L.x2 - L.x1), h = L.hv;
         for (int64_t ix = ColOf(b.xlo), ix1 = ColOf(b.xhi); ix <= ix1; ++ix) {
             const double xa = std::max(b.xlo, ColLo(ix)), xb = std::min(b.xhi, ColHi(ix));
             if (xa > xb) continue;
@@ -441,7 +489,7 @@ void Search::Walk(const SegData& d, F&& reg) const {
         }
         return;
     }
-    const double k = (L.x2 - L.x1) / (L.y2 - L.y1), h = d.hx;
+    const double k = (L.x2 - L.x1) / (L.y2 - L.y1), h = L.hx;
     for (int64_t iy = RowOf(b.ylo), iy1 = RowOf(b.yhi); iy <= iy1; ++iy) {
         const double ya = std::max(b.ylo, RowLo(iy)), yb = std::min(b.yhi, RowHi(iy));
         if (ya > yb) continue;
@@ -480,11 +528,10 @@ void Search::Consider(uint32_t a, uint32_t b, uint32_t cell) {
     const SegData* p = &segs_[a];
     const SegData* q = &segs_[b];
     if (p->index > q->index) std::swap(p, q);
-    const TJwwEntLine A = AsLine(*p), B = AsLine(*q);
-    if (!BoxesMeet(A, B)) return;
+    if (!BoxesMeet(BoxOf(*p), BoxOf(*q))) return;
     double cx = 0, cy = 0;
     ++stats_.lineCrossCalls;
-    if (MyFunc::LineCross(A.x1, A.y1, A.x2, A.y2, B.x1, B.y1, B.x2, B.y2, cx, cy) != 1) return;
+    if (MyFunc::LineCross(p->x1, p->y1, p->x2, p->y2, q->x1, q->y1, q->x2, q->y2, cx, cy) != 1) return;
     if (static_cast<uint32_t>(RowOf(cy) * nx_ + ColOf(cx)) != cell) return;  // another cell's pair
     pairs_.push_back(static_cast<uint64_t>(p->index) << 32 | q->index);
 }
@@ -573,43 +620,42 @@ void Search::SearchCell(uint32_t cell) {
     const double xl = ColLo(ix), xr = ColHi(ix), yb = RowLo(iy), yt = RowHi(iy);
 
     strips_.clear();
+    vstrips_.clear();
     flat_.clear();
-    for (uint32_t p = begin; p < end; ++p) {
-        const uint32_t s = cellSegs_[p];
-        const SegData& L = segs_[s];
-        const uint8_t f = L.cls;
-        if (!(f & kHasH)) continue;
-        const double m = (L.y2 - L.y1) / (L.x2 - L.x1), h = L.hv;
-        const double c0 = L.y1 + (xl - L.x1) * m, c1 = L.y1 + (xr - L.x1) * m;
-        strips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, s, (f & kHasV) ? 1u : 0u});
-        if (!(f & kHasV)) flat_.push_back({std::min(c0, c1) - h, std::max(c0, c1) + h, s});
-    }
-    EnumerateStrips(strips_, [&](const Strip& p, const Strip& q) { Consider(p.seg, q.seg, cell); });
-
-    strips_.clear();
     steep_.clear();
     for (uint32_t p = begin; p < end; ++p) {
         const uint32_t s = cellSegs_[p];
         const SegData& L = segs_[s];
         const uint8_t f = L.cls;
-        if (!(f & kHasV)) continue;
-        const double h = L.hx;
-        double c0 = L.x1, c1 = L.x1;
-        if (!(f & kVertical)) {
-            const double k = (L.x2 - L.x1) / (L.y2 - L.y1);
-            c0 = L.x1 + (yb - L.y1) * k;
-            c1 = L.x1 + (yt - L.y1) * k;
+        const Box b = BoxOf(L);
+        const float bx0 = Down(b.xlo), bx1 = Up(b.xhi), by0 = Down(b.ylo), by1 = Up(b.yhi);
+        if (f & kHasH) {
+            const double m = (L.y2 - L.y1) / (L.x2 - L.x1), h = L.hv;
+            const double c0 = L.y1 + (xl - L.x1) * m, c1 = L.y1 + (xr - L.x1) * m;
+            strips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, bx0, bx1, by0, by1, s, (f & kHasV) ? 1u : 0u});
+            if (!(f & kHasV)) flat_.push_back({std::min(c0, c1) - h, std::max(c0, c1) + h, s});
         }
-        strips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, s, (f & kHasH) ? 1u : 0u});
-        if (!(f & kHasH)) {
-            const Box b = WidenedBox(AsLine(L));
-            steep_.push_back({std::max(b.ylo, yb), std::min(b.yhi, yt), s});
+        if (f & kHasV) {
+            const double h = L.hx;
+            double c0 = L.x1, c1 = L.x1;
+            if (!(f & kVertical)) {
+                const double k = (L.x2 - L.x1) / (L.y2 - L.y1);
+                c0 = L.x1 + (yb - L.y1) * k;
+                c1 = L.x1 + (yt - L.y1) * k;
+            }
+            vstrips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, bx0, bx1, by0, by1, s, (f & kHasH) ? 1u : 0u});
+            if (!(f & kHasH)) steep_.push_back({std::max(b.ylo, yb), std::min(b.yhi, yt), s});
         }
     }
     EnumerateStrips(strips_, [&](const Strip& p, const Strip& q) {
-        if (!(p.both && q.both)) Consider(p.seg, q.seg, cell);  // else found over the column
+        if (BoxesMeet(p, q) && MeetWithin(p, q, xl, xr, std::max(p.bx0, q.bx0), std::min(p.bx1, q.bx1)))
+            Consider(p.seg, q.seg, cell);
     });
-
+    EnumerateStrips(vstrips_, [&](const Strip& p, const Strip& q) {
+        if (p.both && q.both) return;  // found over the column
+        if (BoxesMeet(p, q) && MeetWithin(p, q, yb, yt, std::max(p.by0, q.by0), std::min(p.by1, q.by1)))
+            Consider(p.seg, q.seg, cell);
+    });
     CrossFlatSteep(cell);
 }
 
@@ -631,18 +677,27 @@ void Search::BruteForce() {
     }
 }
 
-// Replays the accepted pairs in the nested loop's order.
+// Replays the accepted pairs in the nested loop's order: a counting sort by j, then a
+// stable one by i.
 void Search::Emit(CrossingVisitor& v) {
-    std::vector<uint32_t> start(static_cast<size_t>(n_) + 2, 0);
-    for (uint64_t p : pairs_) ++start[(p >> 32) + 2];
+    std::vector<uint32_t> start(static_cast<size_t>(n_) + 2, 0), byJ(static_cast<size_t>(n_) + 1, 0);
+    for (uint64_t p : pairs_) {
+        ++start[(p >> 32) + 2];
+        ++byJ[(p & 0xFFFFFFFFu) + 1];
+    }
     for (size_t i = 2; i < start.size(); ++i) start[i] += start[i - 1];
-    std::vector<uint32_t> js(pairs_.size());
-    for (uint64_t p : pairs_) js[start[(p >> 32) + 1]++] = static_cast<uint32_t>(p);
+    for (size_t j = 1; j < byJ.size(); ++j) byJ[j] += byJ[j - 1];
+    std::vector<uint32_t> is(pairs_.size());
+    for (uint64_t p : pairs_) is[byJ[p & 0xFFFFFFFFu]++] = static_cast<uint32_t>(p >> 32);
     std::vector<uint64_t>().swap(pairs_);
+    std::vector<uint32_t> js(is.size());
+    for (uint32_t j = 0, k = 0; j < n_; ++j)
+        for (; k < byJ[j]; ++k) js[start[is[k] + 1]++] = j;
+    std::vector<uint32_t>().swap(is);
+    std::vector<uint32_t>().swap(byJ);
     for (uint32_t i = 0; i + 1 < n_; ++i) {
         v.FirstSegment(static_cast<int32_t>(i));
         const auto from = js.begin() + start[i], to = js.begin() + start[i + 1];
-        std::sort(from, to);
         for (auto it = from; it != to; ++it) {
             double cx = 0, cy = 0;
             if (PairCrossing(lines_[i], lines_[*it], cx, cy)) {
@@ -676,6 +731,7 @@ void Search::Run(CrossingVisitor& v) {
         std::vector<uint32_t>().swap(cellSegs_);
         std::vector<SegData>().swap(segs_);
         std::vector<Strip>().swap(strips_);
+        std::vector<Strip>().swap(vstrips_);
         std::vector<Strip>().swap(scratch_);
     } else {
         // Fewer than two segments fit the grid: everything left is tried against all.
