@@ -17,6 +17,10 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     platform::TextLines lines;
     if (!platform::LoadTextLines(fn, lines)) return false;
     MojiCode = lines.encoding == platform::TextEncoding::Utf8Bom;
+    // Each line adds at most one entity, and most are line segments: room for them at
+    // once spares the copies of a growing array (the lengths still grow by 1000).
+    EntNo.reserve(EntNo.size() + lines.Count());
+    EntLine.reserve(EntLine.size() + lines.Count());
     for (size_t i = 0; i < lines.Count(); ++i) ReadTempLine(lines.Line(i));
     return true;
 }

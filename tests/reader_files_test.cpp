@@ -288,6 +288,9 @@ TEST(ReaderFiles, RealHostFileValues) {
         EXPECT_EQ(d.EntText[0].x2, -3.2783543701953e-005);
         EXPECT_EQ(d.EntText[0].st, u"1,820");
         EXPECT_EQ(d.EntText[d.EntTextN - 1].st, u"ch=2700");
+        EXPECT_EQ(d.EntLine.size(), 1000u);  // lengths grow by whole blocks
+        EXPECT_EQ(d.EntNo.size(), 1000u);
+        EXPECT_EQ(d.EntText.size(), 1000u);
         bool office = false;
         for (int32_t i = 0; i < d.EntTextN; ++i)
             if (d.EntText[i].no == 1 && d.EntText[i].st == u"事務室玄関") office = true;
