@@ -2,6 +2,7 @@
 // UTF-16 decoding, and the split into lines at CR LF, LF or a lone CR. The whole
 // file becomes one UTF-16 buffer; lines are spans into it, so a million lines cost
 // one allocation for the text and one array of spans.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -101,20 +102,20 @@ bool DecodeUtf16(std::string_view in, bool bigEndian, std::u16string& out) {
     return true;
 }
 
-bool HasZeroUnit(uint64_t w) {
-    return ((w - kOnes16) & ~w & kHighBits16) != 0;
-}
-
-// Index of the next CR or LF at or after `i`, or `n`. Four units per step while none is near.
+// Index of the next CR or LF at or after `i`, or `n`. Four units per step while none
+// of them is a control character below CR; such a step is then looked at unit by unit.
 size_t FindLineBreak(const char16_t* s, size_t i, size_t n) {
-    while (n - i >= 4) {
-        uint64_t w;
-        std::memcpy(&w, s + i, 8);
-        if (HasZeroUnit(w ^ (kOnes16 * u'\n')) || HasZeroUnit(w ^ (kOnes16 * u'\r'))) break;
-        i += 4;
+    while (i < n) {
+        while (n - i >= 4) {
+            uint64_t w;
+            std::memcpy(&w, s + i, 8);
+            if (((w - kOnes16 * 0x0E) & ~w & kHighBits16) != 0) break;
+            i += 4;
+        }
+        for (const size_t stop = std::min(n, i + 4); i < stop; ++i)
+            if (s[i] == u'\n' || s[i] == u'\r') return i;
     }
-    while (i < n && s[i] != u'\n' && s[i] != u'\r') ++i;
-    return i;
+    return n;
 }
 
 void SplitLines(TextLines& t) {
