@@ -408,3 +408,20 @@ TEST(AppendEntities, ManyAppendsKeepEntityListAndArraysInStep) {
     EXPECT_EQ(d.EntNo[3748].yn, kPoint);
     EXPECT_EQ(d.EntNo[3748].no, 1249);
 }
+
+// A blank label and the dimension command's blank text are the same figure.
+TEST(AppendEntities, DimensionLabelMatchesWhatTheDimensionCommandWrites) {
+    const double lines[][4] = {{0, 0, 3, 4},         {0, 0, 1, 1},          {-2.5, 7, 1e6, 0.001},
+                               {0, 0, 1e-9, 0},      {1, 1, 1 + 3e-10, 1},  {123.456, 0, 0, 789.0123},
+                               {0, 0, 2.5e-10, 0}};
+    for (const auto& l : lines) {
+        TJGdata d;
+        d.A_Dim(l[0], l[1], l[2], l[3], 0, 0, 1, 0, u" ");
+        ASSERT_EQ(d.EntDimN, 1);
+        TJGdata w;
+        w.S_Dim(l[0], l[1], l[2], l[3], 0, 0, 1, 0, u" ");
+        ASSERT_EQ(w.t_MemN, 3);
+        const std::u16string& cs = w.t_Mem[2];
+        EXPECT_EQ(d.EntDim[0].txt.st, cs.substr(cs.find(u'"') + 1)) << l[2] << " " << l[3];
+    }
+}
