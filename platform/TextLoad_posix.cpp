@@ -105,18 +105,6 @@ private:
     iconv_t cd_;
 };
 
-// End of the run of bytes below 0x80 that starts at `i`; eight bytes per step.
-size_t AsciiRunEnd(const unsigned char* p, size_t i, size_t n) {
-    while (n - i >= 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        if (w & 0x8080808080808080ull) break;
-        i += 8;
-    }
-    while (i < n && p[i] < 0x80) ++i;
-    return i;
-}
-
 }  // namespace
 
 std::u16string DecodeAnsi(std::string_view bytes) {
@@ -127,7 +115,7 @@ std::u16string DecodeAnsi(std::string_view bytes) {
     Cp932Decoder decoder;
     size_t i = 0;
     while (i < n) {
-        const size_t asciiEnd = AsciiRunEnd(p, i, n);
+        const size_t asciiEnd = detail::AsciiRunEnd(p, i, n);
         for (size_t k = i; k < asciiEnd; ++k) *o++ = p[k];
         i = asciiEnd;
         if (i == n) break;

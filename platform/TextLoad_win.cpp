@@ -1,6 +1,7 @@
 // Win32 half of loading text files: reading a file with ReadFile, and the ANSI code
 // page decoded by MultiByteToWideChar(CP_ACP) without the strict flag, so every byte
 // sequence decodes and unmappable bytes become the code page's default character.
+// ASCII runs are widened here; only the other runs go to the conversion.
 #include <windows.h>
 
 #include <cstdint>
@@ -14,16 +15,24 @@ namespace platform {
 
 namespace {
 
-// MultiByteToWideChar takes an int length: feed it pieces no longer than this.
+// MultiByteToWideChar and ReadFile take lengths that fit in an int or a DWORD.
 constexpr size_t kChunk = size_t{1} << 30;
 
-// Where the next piece ends: after the last line feed before the limit, since a line
-// feed is never the second byte of a double-byte character.
-size_t ChunkEnd(std::string_view bytes, size_t start) {
-    if (bytes.size() - start <= kChunk) return bytes.size();
-    const size_t lf = bytes.rfind('\n', start + kChunk - 1);
-    return (lf != std::string_view::npos && lf >= start) ? lf + 1 : start + kChunk;
-}
+// The lead bytes of the ANSI code page, which take the byte after them (none in a
+// single-byte code page).
+class LeadBytes {
+public:
+    LeadBytes() {
+        CPINFO info{};
+        if (!::GetCPInfo(CP_ACP, &info)) return;
+        for (int k = 0; k + 1 < MAX_LEADBYTES && (info.LeadByte[k] || info.LeadByte[k + 1]); k += 2)
+            for (int b = info.LeadByte[k]; b <= info.LeadByte[k + 1]; ++b) lead_[b] = true;
+    }
+    bool operator()(unsigned char b) const { return lead_[b]; }
+
+private:
+    bool lead_[256] = {};
+};
 
 class FileHandle {
 public:
@@ -43,17 +52,27 @@ private:
 
 std::u16string DecodeAnsi(std::string_view bytes) {
     std::u16string out(bytes.size(), u'\0');
-    size_t written = 0;
-    for (size_t start = 0; start < bytes.size();) {
-        const size_t end = ChunkEnd(bytes, start);
-        const int r = ::MultiByteToWideChar(CP_ACP, 0, bytes.data() + start, static_cast<int>(end - start),
-                                            reinterpret_cast<wchar_t*>(out.data() + written),
-                                            static_cast<int>(out.size() - written > kChunk ? kChunk
-                                                                                           : out.size() - written));
-        if (r > 0) written += static_cast<size_t>(r);
-        start = end;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    char16_t* o = out.data();
+    const LeadBytes isLead;
+    size_t i = 0;
+    while (i < n) {
+        const size_t asciiEnd = detail::AsciiRunEnd(p, i, n);
+        for (size_t k = i; k < asciiEnd; ++k) *o++ = p[k];
+        i = asciiEnd;
+        if (i == n) break;
+        // The other run: bytes of 0x80 or more, each lead byte with the byte after it,
+        // so that the run ends where the whole text's conversion would be between characters.
+        size_t j = i;
+        while (j < n && p[j] >= 0x80 && j - i < kChunk) j += isLead(p[j]) ? 2 : 1;
+        if (j > n) j = n;
+        const int r = ::MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(p + i), static_cast<int>(j - i),
+                                            reinterpret_cast<wchar_t*>(o), static_cast<int>(j - i));
+        if (r > 0) o += r;
+        i = j;
     }
-    out.resize(written);
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 

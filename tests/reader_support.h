@@ -50,10 +50,15 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     // Writes `bytes` to a new file of that name and gives its path.
-    std::filesystem::path Write(const std::string& name, std::string_view bytes) const {
+    std::filesystem::path Write(const std::filesystem::path& name, std::string_view bytes) const {
+        // Streams may narrow a Windows file name to the ANSI code page; renaming does not.
+        const std::filesystem::path scratch = dir_ / "scratch.tmp";
+        {
+            std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
         const std::filesystem::path p = dir_ / name;
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::filesystem::rename(scratch, p);
         return p;
     }
     const std::filesystem::path& path() const { return dir_; }

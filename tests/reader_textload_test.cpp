@@ -39,7 +39,6 @@ TEST(ReaderTextLoad, EncodingsAndLineEnds) {
         {"CR then CR LF", "a\r\r\nb", TextEncoding::Ansi, {u"a", u"", u"b"}},
         {"LF then CR", "\n\r", TextEncoding::Ansi, {u"", u""}},
         {"a lone line end", "\r\n", TextEncoding::Ansi, {u""}},
-        {"CP932 without a mark", "\x82\xA0\r\n\x83\x5C\\", TextEncoding::Ansi, {u"\u3042", u"\u30BD\\"}},
         {"UTF-8 mark", "\xEF\xBB\xBFhq\r\n\xE6\x97\xA5\xE6\x9C\xAC", TextEncoding::Utf8Bom, {u"hq", u"日本"}},
         {"UTF-8 mark only", "\xEF\xBB\xBF", TextEncoding::Utf8Bom, {}},
         {"UTF-8 outside the BMP", "\xEF\xBB\xBF" "a\xF0\x9F\x98\x80" "b", TextEncoding::Utf8Bom, {u"a\U0001F600b"}},
@@ -57,6 +56,15 @@ TEST(ReaderTextLoad, EncodingsAndLineEnds) {
         EXPECT_EQ(t.encoding, c.encoding) << c.what;
         EXPECT_EQ(LinesOf(t), c.lines) << c.what;
     }
+}
+
+TEST(ReaderTextLoad, WithoutAMarkTheAnsiCodePage) {
+    READER_REQUIRE_CP932();
+    ScratchDir dir;
+    TextLines t;
+    ASSERT_TRUE(platform::LoadTextLines(readertest::U16(dir.Write("ansi.txt", "\x82\xA0\r\n\x83\x5C\\")), t));
+    EXPECT_EQ(t.encoding, TextEncoding::Ansi);
+    EXPECT_EQ(LinesOf(t), (std::vector<std::u16string>{u"\u3042", u"\u30BD\\"}));
 }
 
 // Line splitting against a plain reference, on lines of every length around the
@@ -134,7 +142,7 @@ TEST(ReaderTextLoad, WhatIsNotAReadableFileIsRefused) {
 TEST(ReaderTextLoad, JapaneseFileNames) {
     ScratchDir dir;
     TextLines t;
-    ASSERT_TRUE(platform::LoadTextLines(readertest::U16(dir.Write("\xE5\x9B\xB3\xE9\x9D\xA2.txt", "a\r\nb")), t));
+    ASSERT_TRUE(platform::LoadTextLines(readertest::U16(dir.Write(u8"図面.txt", "a\r\nb")), t));
     EXPECT_EQ(LinesOf(t), (std::vector<std::u16string>{u"a", u"b"}));
 }
 
