@@ -22,7 +22,8 @@
 //      A badly conditioned crossing far from both segments fails the box test instead.
 //    - With a vertical partner (snapped x difference), cx is the partner's own x1 and cy
 //      comes from this segment's slope: within 12uK of its exact line. The vertical
-//      segment itself only constrains the point to its box.
+//      segment itself only constrains the point to its box. Zero-length segments and
+//      snapped-vertical ones with a slight slope are vertical in this sense.
 //    So, with P = 32u * max K over all segments searched here, every computed crossing
 //    with result 1 lies within Dv = 64uK + P (vertical distance; Dv / |m| horizontally)
 //    of the exact line of each non-vertical segment of the pair, and within the box of
@@ -49,7 +50,11 @@
 //    below reports (without visiting parallel pairs that stay apart, so long hatching
 //    costs n log n, not n^2). Pairs with both descriptions are taken from the columns,
 //    pairs with only row descriptions from the rows; a flat segment and a steep one meet
-//    only where their y ranges in the cell overlap.
+//    only where their y ranges in the cell overlap. Every filter on the way compares
+//    bounds that were widened for their own rounding, so it only drops pairs whose
+//    computed crossing cannot be in this cell.
+// The curve rule is applied when the pairs are replayed, with the same PairCrossing as
+// the nested loop.
 #include "app/CrossingSearch.h"
 
 #include <algorithm>
@@ -129,29 +134,9 @@ inline bool BoxesMeet(const TJwwEntLine& a, const TJwwEntLine& b) {
 // [a1, b1] at the other. `both` marks a segment that has both descriptions.
 struct Strip {
     double a0, b0, a1, b1;
-    float bx0, bx1, by0, by1;  // the widened box, rounded outwards: a cheap first test
     uint32_t seg;
     uint32_t both;
 };
-
-// Rounded to float and then moved out by more than the rounding (a float has 24 bits).
-inline float Down(double v) {
-    if (v < -3e38) return -std::numeric_limits<float>::infinity();
-    if (v > 3e38) return 3e38f;
-    const double d = v - std::fabs(v) * 0x1p-21 - 1e-30;
-    return static_cast<float>(d);
-}
-
-inline float Up(double v) {
-    if (v > 3e38) return std::numeric_limits<float>::infinity();
-    if (v < -3e38) return -3e38f;
-    const double d = v + std::fabs(v) * 0x1p-21 + 1e-30;
-    return static_cast<float>(d);
-}
-
-bool BoxesMeet(const Strip& p, const Strip& q) {
-    return p.bx0 <= q.bx1 && q.bx0 <= p.bx1 && p.by0 <= q.by1 && q.by0 <= p.by1;
-}
 
 // Whether two strips over [e0, e1] can share a point whose coordinate along that axis
 // lies in [from, to] (where both boxes are): the strips' bounds are linear, so it is
@@ -294,7 +279,7 @@ private:
     std::vector<uint32_t> cellSegs_;
     std::vector<uint64_t> pairs_;
 
-    std::vector<Strip> strips_, vstrips_, scratch_;
+    std::vector<Strip> strips_, scratch_;
     std::vector<size_t> runs_, nextRuns_;
     std::vector<Span> flat_, steep_, spanScratch_;
 };
@@ -375,6 +360,9 @@ bool Search::ChooseGrid() {
         std::nth_element(ks.begin(), kth, ks.end());
         c = std::max(c, 1024 * kU * *kth);
     }
+    // Not so few cells that one of them holds a large part of the drawing: a cell's strips
+    // are held in memory together (long hatching would otherwise put most of it in one).
+    c = std::min(c, std::sqrt(w * h * 262144.0 / static_cast<double>(ng)));
     if (forcedCell_ > 0) c = forcedCell_;
     c = std::max(c, std::sqrt(w * h / (2.0 * static_cast<double>(ng))));
     c = std::max(c, (w + h) / (2.0 * static_cast<double>(ng)));
@@ -619,43 +607,51 @@ void Search::SearchCell(uint32_t cell) {
     const int64_t ix = cell % nx_, iy = cell / nx_;
     const double xl = ColLo(ix), xr = ColHi(ix), yb = RowLo(iy), yt = RowHi(iy);
 
+    // Over the column; a pair is looked at where both boxes are.
     strips_.clear();
-    vstrips_.clear();
     flat_.clear();
+    for (uint32_t p = begin; p < end; ++p) {
+        const uint32_t s = cellSegs_[p];
+        const SegData& L = segs_[s];
+        if (!(L.cls & kHasH)) continue;
+        const double m = (L.y2 - L.y1) / (L.x2 - L.x1), h = L.hv;
+        const double c0 = L.y1 + (xl - L.x1) * m, c1 = L.y1 + (xr - L.x1) * m;
+        strips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, s, (L.cls & kHasV) ? 1u : 0u});
+        if (!(L.cls & kHasV)) flat_.push_back({std::min(c0, c1) - h, std::max(c0, c1) + h, s});
+    }
+    EnumerateStrips(strips_, [&](const Strip& p, const Strip& q) {
+        const Box bp = BoxOf(segs_[p.seg]), bq = BoxOf(segs_[q.seg]);
+        if (BoxesMeet(bp, bq) && MeetWithin(p, q, xl, xr, std::max(bp.xlo, bq.xlo), std::min(bp.xhi, bq.xhi)))
+            Consider(p.seg, q.seg, cell);
+    });
+
+    // Over the row, for the pairs that the column did not have.
+    strips_.clear();
     steep_.clear();
     for (uint32_t p = begin; p < end; ++p) {
         const uint32_t s = cellSegs_[p];
         const SegData& L = segs_[s];
-        const uint8_t f = L.cls;
-        const Box b = BoxOf(L);
-        const float bx0 = Down(b.xlo), bx1 = Up(b.xhi), by0 = Down(b.ylo), by1 = Up(b.yhi);
-        if (f & kHasH) {
-            const double m = (L.y2 - L.y1) / (L.x2 - L.x1), h = L.hv;
-            const double c0 = L.y1 + (xl - L.x1) * m, c1 = L.y1 + (xr - L.x1) * m;
-            strips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, bx0, bx1, by0, by1, s, (f & kHasV) ? 1u : 0u});
-            if (!(f & kHasV)) flat_.push_back({std::min(c0, c1) - h, std::max(c0, c1) + h, s});
+        if (!(L.cls & kHasV)) continue;
+        const double h = L.hx;
+        double c0 = L.x1, c1 = L.x1;
+        if (!(L.cls & kVertical)) {
+            const double k = (L.x2 - L.x1) / (L.y2 - L.y1);
+            c0 = L.x1 + (yb - L.y1) * k;
+            c1 = L.x1 + (yt - L.y1) * k;
         }
-        if (f & kHasV) {
-            const double h = L.hx;
-            double c0 = L.x1, c1 = L.x1;
-            if (!(f & kVertical)) {
-                const double k = (L.x2 - L.x1) / (L.y2 - L.y1);
-                c0 = L.x1 + (yb - L.y1) * k;
-                c1 = L.x1 + (yt - L.y1) * k;
-            }
-            vstrips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, bx0, bx1, by0, by1, s, (f & kHasH) ? 1u : 0u});
-            if (!(f & kHasH)) steep_.push_back({std::max(b.ylo, yb), std::min(b.yhi, yt), s});
+        strips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, s, (L.cls & kHasH) ? 1u : 0u});
+        if (!(L.cls & kHasH)) {
+            const Box b = BoxOf(L);
+            steep_.push_back({std::max(b.ylo, yb), std::min(b.yhi, yt), s});
         }
     }
     EnumerateStrips(strips_, [&](const Strip& p, const Strip& q) {
-        if (BoxesMeet(p, q) && MeetWithin(p, q, xl, xr, std::max(p.bx0, q.bx0), std::min(p.bx1, q.bx1)))
-            Consider(p.seg, q.seg, cell);
-    });
-    EnumerateStrips(vstrips_, [&](const Strip& p, const Strip& q) {
         if (p.both && q.both) return;  // found over the column
-        if (BoxesMeet(p, q) && MeetWithin(p, q, yb, yt, std::max(p.by0, q.by0), std::min(p.by1, q.by1)))
+        const Box bp = BoxOf(segs_[p.seg]), bq = BoxOf(segs_[q.seg]);
+        if (BoxesMeet(bp, bq) && MeetWithin(p, q, yb, yt, std::max(bp.ylo, bq.ylo), std::min(bp.yhi, bq.yhi)))
             Consider(p.seg, q.seg, cell);
     });
+
     CrossFlatSteep(cell);
 }
 
@@ -731,8 +727,10 @@ void Search::Run(CrossingVisitor& v) {
         std::vector<uint32_t>().swap(cellSegs_);
         std::vector<SegData>().swap(segs_);
         std::vector<Strip>().swap(strips_);
-        std::vector<Strip>().swap(vstrips_);
         std::vector<Strip>().swap(scratch_);
+        std::vector<Span>().swap(flat_);
+        std::vector<Span>().swap(steep_);
+        std::vector<Span>().swap(spanScratch_);
     } else {
         // Fewer than two segments fit the grid: everything left is tried against all.
         for (uint32_t s = 0; s < n_; ++s)
