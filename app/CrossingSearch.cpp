@@ -355,14 +355,14 @@ bool Search::ChooseGrid() {
     auto mid = lengths.begin() + static_cast<std::ptrdiff_t>(ng / 2);
     std::nth_element(lengths.begin(), mid, lengths.end());
     double c = *mid;
+    // Not so few cells that one of them holds a large part of the drawing: a cell's strips
+    // are held in memory together (long hatching would otherwise put most of it in one).
+    c = std::min(c, std::sqrt(w * h * 262144.0 / static_cast<double>(ng)));
     if (ks.size() > 33) {
         auto kth = ks.end() - 33;
         std::nth_element(ks.begin(), kth, ks.end());
         c = std::max(c, 1024 * kU * *kth);
     }
-    // Not so few cells that one of them holds a large part of the drawing: a cell's strips
-    // are held in memory together (long hatching would otherwise put most of it in one).
-    c = std::min(c, std::sqrt(w * h * 262144.0 / static_cast<double>(ng)));
     if (forcedCell_ > 0) c = forcedCell_;
     c = std::max(c, std::sqrt(w * h / (2.0 * static_cast<double>(ng))));
     c = std::max(c, (w + h) / (2.0 * static_cast<double>(ng)));
