@@ -92,8 +92,10 @@ const Frame kFrames[] = {
 constexpr double kTouchOffsets[] = {0, 0.5e-8, -0.5e-8, 0.99e-8, -0.99e-8, 1e-8, -1e-8, 1.01e-8, -1.01e-8,
                                     1.4e-8, -1.4e-8, 2e-8, -2e-8, 1e-9, -3e-11};
 
-double Pick(Rng& r, const double* table, size_t size) { return table[r.Int(0, static_cast<int32_t>(size) - 1)]; }
-#define PICK(r, table) Pick(r, table, std::size(table))
+template <size_t N>
+double Pick(Rng& r, const double (&table)[N]) {
+    return table[r.Int(0, static_cast<int32_t>(N) - 1)];
+}
 
 // Segments that start on (or within 1e-8 of) an earlier one, often at its end points,
 // often axis-parallel so that the touch lands on a box edge.
@@ -108,7 +110,7 @@ Lines EndPointTouches(uint64_t seed, const Frame& f) {
         const int pick = r.Int(0, 3);
         const double t = pick == 0 ? 0 : pick == 1 ? 1 : r.Uniform();
         double px = b.x1 + t * (b.x2 - b.x1), py = b.y1 + t * (b.y2 - b.y1);
-        const double off = PICK(r, kTouchOffsets);
+        const double off = Pick(r, kTouchOffsets);
         const int axis = r.Int(0, 2);
         if (axis != 1) px += off;
         if (axis != 0) py += off;
@@ -138,7 +140,7 @@ Lines SnappingWindow(uint64_t seed, const Frame& f) {
     Lines out;
     for (int k = 0; k < 150; ++k) {
         const double x = f.ox + r.Range(0, f.size), y = f.oy + r.Range(0, f.size);
-        const double d = PICK(r, kSnapDifferences);
+        const double d = Pick(r, kSnapDifferences);
         const double len = r.Chance(0.3) ? r.Range(0, 1e-7) : r.Range(0.001, 0.8) * f.size;
         out.push_back(Raw(x, y, x - d, y + (r.Chance(0.5) ? len : -len)));
         if (r.Chance(0.3))
@@ -201,7 +203,7 @@ Lines NearlyParallelLong(uint64_t seed, const Frame& f) {
     for (int k = 0; k < 60; ++k) {
         const double ox = f.ox + r.Range(0, f.size), oy = f.oy + r.Range(0, f.size);
         const double m = r.Chance(0.3) ? 0 : r.Range(-3, 3);
-        const double gap = PICK(r, kSlopeGaps);
+        const double gap = Pick(r, kSlopeGaps);
         const double len = r.Range(0.1, 1) * f.size * (r.Chance(0.3) ? 100 : 1);
         // Both pass near (ox + t, oy + m t) for the same t inside the segments.
         const double t = r.Range(0.1, 0.9) * len;
@@ -227,7 +229,7 @@ Lines SteepNearVertical(uint64_t seed, const Frame& f) {
     Lines out;
     for (int k = 0; k < 120; ++k) {
         const double ox = f.ox + r.Range(0, f.size), oy = f.oy + r.Range(0, f.size);
-        const double dx = PICK(r, kSteepDx), dy = r.Range(0.1, 1) * f.size * (r.Chance(0.3) ? 100 : 1);
+        const double dx = Pick(r, kSteepDx), dy = r.Range(0.1, 1) * f.size * (r.Chance(0.3) ? 100 : 1);
         out.push_back(Raw(ox, oy, ox + dx, oy + dy));
         const double t = r.Uniform();
         const double cx = ox + dx * t, cy = oy + dy * t;
@@ -254,7 +256,7 @@ Lines ZeroLength(uint64_t seed, const Frame& f) {
         const int pick = r.Int(0, 2);
         const double t = pick == 0 ? 0 : pick == 1 ? 1 : r.Uniform();
         double px = b.x1 + t * (b.x2 - b.x1), py = b.y1 + t * (b.y2 - b.y1);
-        if (r.Chance(0.3)) py += PICK(r, kTouchOffsets);
+        if (r.Chance(0.3)) py += Pick(r, kTouchOffsets);
         out.push_back(Raw(px, py, px, py));
         if (r.Chance(0.2)) out.push_back(Raw(px, py, px, py));
     }
@@ -339,8 +341,8 @@ Lines NonFinite(uint64_t seed, const Frame& f) {
     for (int k = 0; k < 40; ++k) {
         TJwwEntLine s = any();
         double* c[] = {&s.x1, &s.y1, &s.x2, &s.y2};
-        *c[r.Int(0, 3)] = PICK(r, kOdd);
-        if (r.Chance(0.3)) *c[r.Int(0, 3)] = PICK(r, kOdd);
+        *c[r.Int(0, 3)] = Pick(r, kOdd);
+        if (r.Chance(0.3)) *c[r.Int(0, 3)] = Pick(r, kOdd);
         out.insert(out.begin() + r.Int(0, static_cast<int32_t>(out.size())), s);
     }
     return out;
