@@ -391,8 +391,9 @@ void Tokenize(u16string_view line, TokenLine& tl) {
 
 bool ReadSettingLine(TJGdata& d, const TokenLine& tl) {
     const u16string_view t0 = tl.t(0);
-    if (t0.find(u"file=") != u16string_view::npos) {
-        // "=" switched to literal mode, so t0 holds the whole path, blanks included.
+    // An "=" in t0 switched to literal mode, so t0 holds the rest of the line, blanks
+    // included, and is the only token: lines of several tokens need no search.
+    if (tl.n == 1 && t0.find(u"file=") != u16string_view::npos) {
         d.ZumenFile = Rest(t0, 5);
         return true;
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <regex>
 #include <string>
 
 #include "util/MyFunc.h"
@@ -237,6 +238,63 @@ TEST(StrToFloat0, ShortDecimalsMatchTheLibraryReader) {
         const std::string spelled = (negative ? "-" : "") + text;
         ASSERT_EQ(Bits(StrToFloat0(U16(spelled))), Bits(want)) << spelled;
     }
+}
+
+// Random texts near and beyond the grammar's edges (blanks, signs, 0 to 22 digits on
+// either side of the point, exponents of up to 6 digits, a damaged unit now and then)
+// against a separate reading: a regular expression decides the grammar, the library's
+// correctly rounded reader the value. The quick path for short numbers and the exact
+// path must agree with it on every text, valid or not.
+TEST(StrToFloat0, RandomTextsMatchAGrammarAndTheLibraryReader) {
+    std::mt19937_64 rng(62);
+    const auto pick = [&](uint64_t n) { return static_cast<size_t>(rng() % n); };
+    const auto digits = [&](std::u16string& t, size_t count) {
+        for (size_t k = 0; k < count; ++k) t.push_back(static_cast<char16_t>(u'0' + pick(10)));
+    };
+    static const std::regex grammar(" *([+-]?)([0-9]*)(?:\\.([0-9]*))?(?:[eE]([+-]?[0-9]+))?");
+    const auto reference = [&](std::u16string_view s) {
+        std::string a;
+        for (char16_t c : s) {
+            if (c >= 0x80) return 0.0;
+            a.push_back(static_cast<char>(c));
+        }
+        std::smatch m;
+        if (!std::regex_match(a, m, grammar) || (m.length(2) == 0 && m.length(3) == 0)) return 0.0;
+        std::string t = m.str(1) == "-" ? "-" : "";
+        t += m.length(2) != 0 ? m.str(2) : "0";
+        if (m.length(3) != 0) t += "." + m.str(3);
+        if (m[4].matched) t += "e" + m.str(4);
+        double v = 0;
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+        return r.ec == std::errc() && r.ptr == t.data() + t.size() ? v : 0.0;
+    };
+    static constexpr char16_t kDamage[] = {u' ', u'\t', u'.', u'e', u'-', u'+', u'x', u'\0', u'\n', u'\uFF11', u'\u0130'};
+    for (int n = 0; n < 100000; ++n) {
+        std::u16string t(pick(4) == 0 ? pick(3) : 0, u' ');
+        if (const size_t sign = pick(3)) t += sign == 1 ? u'-' : u'+';
+        if (pick(4) == 0) t.append(pick(6), u'0');
+        digits(t, pick(23));
+        if (pick(4) != 0) {
+            t += u'.';
+            digits(t, pick(23));
+        }
+        if (pick(3) == 0) {
+            t += pick(2) ? u'e' : u'E';
+            if (const size_t sign = pick(3)) t += sign == 1 ? u'-' : u'+';
+            digits(t, pick(7));
+        }
+        if (pick(8) == 0) {
+            const char16_t unit = kDamage[pick(std::size(kDamage))];
+            const size_t at = pick(t.size() + 1);
+            if (pick(2) != 0 || at == t.size()) t.insert(at, 1, unit);
+            else t[at] = unit;
+        }
+        ASSERT_EQ(Bits(StrToFloat0(t)), Bits(reference(t))) << "\"" << Ascii(t) << "\"";
+    }
+    // The edges of the quick path: 2^53 and the integers next to it, 1e22 and 1e23.
+    for (const char16_t* t : {u"9007199254740992", u"9007199254740993", u"9007199254740991.5", u"-9007199254740995",
+                              u"1e22", u"1e23", u"1e-22", u"1e-23", u"123456789012345678", u"1234567890123456789"})
+        EXPECT_EQ(Bits(StrToFloat0(t)), Bits(reference(t))) << Ascii(t);
 }
 
 TEST(FloatStr, Table) {

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <charconv>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -171,6 +172,56 @@ bool ScanFloat(std::u16string_view s, double& out) {
     // Out of range (beyond the Double range, or below its smallest step) is a fault too.
     if (r.ec != std::errc() || r.ptr != p) return false;
     out = v;
+    return true;
+}
+
+// Appends the decimal digits at p to m. False when m would grow too large for
+// QuickFloat (ScanFloat takes such texts).
+inline bool TakeDigits(const char16_t*& p, const char16_t* end, uint64_t& m) {
+    constexpr uint64_t kGuard = 100000000000000000ull;  // m * 10 + 9 cannot overflow below it
+    for (; p < end && IsDigit(*p); ++p) {
+        if (m >= kGuard) return false;
+        m = m * 10 + static_cast<unsigned>(*p - u'0');
+    }
+    return true;
+}
+
+// The host's usual numbers in one pass straight from the UTF-16 units: blanks, sign,
+// digits, point, digits, a short exponent. A mantissa up to 2^53 and a power of ten up
+// to 1e22 are exact doubles, so one multiplication or division rounds correctly, as
+// ScanFloat would. False, deciding nothing, for every other text.
+bool QuickFloat(std::u16string_view s, double& out) {
+    const char16_t* p = s.data();
+    const char16_t* const end = p + s.size();
+    while (p < end && *p == u' ') ++p;
+    bool negative = false;
+    if (p < end && (*p == u'+' || *p == u'-')) negative = *p++ == u'-';
+    uint64_t m = 0;
+    const char16_t* const intBegin = p;
+    if (!TakeDigits(p, end, m)) return false;
+    bool anyDigit = p != intBegin;
+    std::ptrdiff_t scale = 0;
+    if (p < end && *p == u'.') {
+        const char16_t* const fracBegin = ++p;
+        if (!TakeDigits(p, end, m)) return false;
+        scale = fracBegin - p;
+        anyDigit = anyDigit || p != fracBegin;
+    }
+    if (!anyDigit) return false;
+    if (p < end && (*p == u'e' || *p == u'E')) {
+        ++p;
+        bool expNegative = false;
+        if (p < end && (*p == u'+' || *p == u'-')) expNegative = *p++ == u'-';
+        const char16_t* const expBegin = p;
+        int e = 0;
+        for (; p < end && IsDigit(*p) && p - expBegin < 4; ++p) e = e * 10 + (*p - u'0');
+        if (p == expBegin) return false;
+        scale += expNegative ? -e : e;
+    }
+    if (p != end || m > (uint64_t{1} << 53) || scale < -22 || scale > 22) return false;
+    const double mv = static_cast<double>(m);
+    const double v = scale >= 0 ? mv * kPow10[scale] : mv / kPow10[-scale];
+    out = negative ? -v : v;
     return true;
 }
 
@@ -346,7 +397,7 @@ int32_t StrToInt0(std::u16string_view s) {
 
 double StrToFloat0(std::u16string_view s) {
     double v = 0;
-    return ScanFloat(s, v) ? v : 0.0;
+    return (QuickFloat(s, v) || ScanFloat(s, v)) ? v : 0.0;
 }
 
 void AppendIntStr(std::u16string& out, int32_t v) {
