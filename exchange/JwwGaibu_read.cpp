@@ -159,6 +159,37 @@ private:
     bool full_ = false;
 };
 
+// Most lines hold blanks and plain words only (numbers, keywords): their tokens are
+// spans of the line, found without the Tokenizer's modes. False, with the line left to
+// the Tokenizer, at a tab, quote, "=" or control character or past the last slot.
+bool TokenizePlain(u16string_view line, TokenLine& tl) {
+    const char16_t* const s = line.data();
+    const size_t n = line.size();
+    int32_t cur = 0;
+    tl.ptr[0] = s;
+    tl.len[0] = 0;
+    for (size_t i = 0; i < n;) {
+        if (s[i] == u' ') {
+            if (tl.len[cur] != 0) {
+                if (cur == TokenLine::kSlots - 1) return false;
+                ++cur;
+                tl.ptr[cur] = s;
+                tl.len[cur] = 0;
+            }
+            ++i;
+            continue;
+        }
+        const size_t j = PlainWordEnd(s, i, n);
+        if (j == i) return false;
+        tl.ptr[cur] = s + i;  // a word starts a slot: it follows a blank or begins the line
+        tl.len[cur] = j - i;
+        i = j;
+    }
+    tl.own.clear();
+    tl.n = cur + 1;
+    return true;
+}
+
 bool StartsWith(u16string_view t, u16string_view key) {
     return t.substr(0, key.size()) == key;
 }
@@ -386,6 +417,10 @@ bool AttrBitLine(TJGdata& d, u16string_view t0) {
 }  // namespace
 
 void Tokenize(u16string_view line, TokenLine& tl) {
+    if (!TokenizePlain(line, tl)) Tokenizer(line, tl).Run();
+}
+
+void TokenizeGeneral(u16string_view line, TokenLine& tl) {
     Tokenizer(line, tl).Run();
 }
 

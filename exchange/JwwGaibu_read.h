@@ -30,6 +30,10 @@ struct TokenLine {
 // control characters are dropped. Slots past the 400th are dropped; the count stays 400.
 void Tokenize(std::u16string_view line, TokenLine& tl);
 
+// The same without the shortcut for lines of plain words and blanks (for tests, which
+// hold the two against each other).
+void TokenizeGeneral(std::u16string_view line, TokenLine& tl);
+
 // Header, layer, attribute and control lines. True when a rule took the line.
 bool ReadSettingLine(TJGdata& d, const TokenLine& tl);
 

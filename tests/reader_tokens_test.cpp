@@ -129,6 +129,42 @@ TEST(ReaderTokens, FourHundredSlots) {
     }
 }
 
+// The shortcut for lines of plain words and blanks against the general tokenizer on
+// host-like lines (numbers, keywords, runs of blanks, now and then a tab, quote, "=",
+// control or full-width character) and on lines around the last slot: same count, same
+// texts, and the same spans of the line.
+TEST(ReaderTokens, ShortcutMatchesTheGeneralTokenizer) {
+    const char16_t special[] = {u'\t', u'"', u'=', u'\x01', u'\x1F', u'\x7F', u'\u3000', u'ｱ', u'\xD83D'};
+    const char16_t word[] = {u'0', u'1', u'9', u'-', u'.', u'e', u'l', u'c', u'!', u'~'};
+    std::mt19937 rng(4242);
+    std::vector<std::u16string> lines = {Words(399), Words(399, u" "), Words(400), Words(400, u" "), Words(401),
+                                         Words(500, u" "), u" " + Words(399) + u" ", Words(400, u"\t"), u""};
+    for (int round = 0; round < 4000; ++round) {
+        std::u16string line;
+        const int words = static_cast<int>(rng() % 5 == 0 ? rng() % 420 : rng() % 10);
+        for (int w = 0; w < words; ++w) {
+            line.append(rng() % 4 == 0 ? rng() % 3 : 1, u' ');
+            for (int k = static_cast<int>(rng() % 18); k >= 0; --k) line += word[rng() % std::size(word)];
+        }
+        if (rng() % 4 == 0) line += u' ';
+        if (rng() % 6 == 0) line.insert(rng() % (line.size() + 1), 1, special[rng() % std::size(special)]);
+        lines.push_back(line);
+    }
+    for (const std::u16string& line : lines) {
+        jwwread::TokenLine fast, general;
+        jwwread::Tokenize(line, fast);
+        jwwread::TokenizeGeneral(line, general);
+        ASSERT_EQ(fast.n, general.n) << testing::PrintToString(line);
+        for (int32_t i = 0; i < general.n; ++i) {
+            ASSERT_EQ(fast.t(i), general.t(i)) << "token " << i << " of " << testing::PrintToString(line);
+            const bool inLine = general.ptr[i] >= line.data() && general.ptr[i] <= line.data() + line.size();
+            if (inLine) {
+                ASSERT_EQ(fast.ptr[i], general.ptr[i]) << "token " << i << " of " << testing::PrintToString(line);
+            }
+        }
+    }
+}
+
 // Tokens rebuilt around dropped characters keep their text while later ones are rebuilt
 // too, on a long line and after a shorter line reused the same token buffer.
 TEST(ReaderTokens, RebuiltTokensStayValid) {
