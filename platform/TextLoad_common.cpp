@@ -102,17 +102,24 @@ bool DecodeUtf16(std::string_view in, bool bigEndian, std::u16string& out) {
     return true;
 }
 
-// Index of the next CR or LF at or after `i`, or `n`. Four units per step while none
+// High bit of each 16-bit lane of `w` that holds a control character below CR (and
+// perhaps of lanes above the first such one).
+uint64_t BelowCr(uint64_t w) {
+    return (w - kOnes16 * 0x0E) & ~w & kHighBits16;
+}
+
+// Index of the next CR or LF at or after `i`, or `n`. Eight units per step while none
 // of them is a control character below CR; such a step is then looked at unit by unit.
 size_t FindLineBreak(const char16_t* s, size_t i, size_t n) {
     while (i < n) {
-        while (n - i >= 4) {
-            uint64_t w;
-            std::memcpy(&w, s + i, 8);
-            if (((w - kOnes16 * 0x0E) & ~w & kHighBits16) != 0) break;
-            i += 4;
+        while (n - i >= 8) {
+            uint64_t a, b;
+            std::memcpy(&a, s + i, 8);
+            std::memcpy(&b, s + i + 4, 8);
+            if ((BelowCr(a) | BelowCr(b)) != 0) break;
+            i += 8;
         }
-        for (const size_t stop = std::min(n, i + 4); i < stop; ++i)
+        for (const size_t stop = std::min(n, i + 8); i < stop; ++i)
             if (s[i] == u'\n' || s[i] == u'\r') return i;
     }
     return n;

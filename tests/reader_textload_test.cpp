@@ -68,7 +68,7 @@ TEST(ReaderTextLoad, WithoutAMarkTheAnsiCodePage) {
 }
 
 // Line splitting against a plain reference, on lines of every length around the
-// four-unit steps of the scanner.
+// steps of the scanner (eight units, then one at a time).
 TEST(ReaderTextLoad, SplittingMatchesAPlainReference) {
     std::mt19937 rng(62);
     const char pool[] = {'a', 'b', ' ', '\r', '\n', '\t'};
