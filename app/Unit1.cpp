@@ -167,7 +167,7 @@ void TForm1::RunGaibuProc() {
     jg.S_Ltp(1, 0);
     jg.S_Wid(0);
 
-    std::vector<T1pField>().swap(pnt);
+    pnt.resize(0);
     pnn = 0;
     Emitted = std::make_unique<PointSet>();
     SetLabelM(u"線分データ参照中です", true);
@@ -178,7 +178,7 @@ void TForm1::RunGaibuProc() {
         FindCrossings(jg.EntLine.data(), n, visitor);
     }
 
-    std::vector<T1pField>().swap(pnt);
+    pnt.resize(0);
     Emitted.reset();
     SetLabelM(u"ファイル生成中です", true);
     jg.SaveTempFile(AppDir + u"JWC_TEMP.TXT");
