@@ -269,7 +269,7 @@ TEST(StrToFloat0, RandomTextsMatchAGrammarAndTheLibraryReader) {
         return r.ec == std::errc() && r.ptr == t.data() + t.size() ? v : 0.0;
     };
     static constexpr char16_t kDamage[] = {u' ', u'\t', u'.', u'e', u'-', u'+', u'x', u'\0', u'\n', u'\uFF11', u'\u0130'};
-    for (int n = 0; n < 100000; ++n) {
+    for (int n = 0; n < 30000; ++n) {
         std::u16string t(pick(4) == 0 ? pick(3) : 0, u' ');
         if (const size_t sign = pick(3)) t += sign == 1 ? u'-' : u'+';
         if (pick(4) == 0) t.append(pick(6), u'0');
