@@ -137,8 +137,11 @@ TEST(ReaderTokens, ShortcutMatchesTheGeneralTokenizer) {
     const char16_t special[] = {u'\t', u'"', u'=', u'\x01', u'\x1F', u'\x7F', u'\u3000', u'ｱ', u'\xD83D'};
     const char16_t word[] = {u'0', u'1', u'9', u'-', u'.', u'e', u'l', u'c', u'!', u'~'};
     std::mt19937 rng(4242);
+    // Built with append: GCC 12 warns falsely (-Wrestrict) on "literal" + std::u16string.
+    std::u16string padded(u" ");
+    padded.append(Words(399)).append(u" ");
     std::vector<std::u16string> lines = {Words(399), Words(399, u" "), Words(400), Words(400, u" "), Words(401),
-                                         Words(500, u" "), u" " + Words(399) + u" ", Words(400, u"\t"), u""};
+                                         Words(500, u" "), padded, Words(400, u"\t"), u""};
     for (int round = 0; round < 4000; ++round) {
         std::u16string line;
         const int words = static_cast<int>(rng() % 5 == 0 ? rng() % 420 : rng() % 10);
