@@ -25,7 +25,7 @@ TEST(ReaderRules, HeaderLines) {
              u"hcd 0 0.5 1 1.5 2 2.5 3 3.5 4 4.5",
              u"hcc      1      2      3      4      5      6      7      8      9     10",
              u"bz",
-             u"hn -15225.3814698562 -10767.2625565076 15701.7974636297 11878.1613487645",
+             u"hn -12345.6789012345 -9876.54321098765 14142.1356237310 17320.5080756888",
              u"hrgb 11 12 13 14 15 16 17 $FF"});
     EXPECT_EQ(d.ZumenFile, u"C:\\jww\\my plans\\house 1.jww");
     EXPECT_EQ(d.Jikukaku, 30.5);
@@ -40,10 +40,10 @@ TEST(ReaderRules, HeaderLines) {
         EXPECT_EQ(d.Mojisyu[k].col, k) << k;
     }
     EXPECT_TRUE(d.Zusun);
-    EXPECT_EQ(d.AreaX1, -15225.3814698562);
-    EXPECT_EQ(d.AreaY1, -10767.2625565076);
-    EXPECT_EQ(d.AreaX2, 15701.7974636297);
-    EXPECT_EQ(d.AreaY2, 11878.1613487645);
+    EXPECT_EQ(d.AreaX1, -12345.6789012345);
+    EXPECT_EQ(d.AreaY1, -9876.54321098765);
+    EXPECT_EQ(d.AreaX2, 14142.1356237310);
+    EXPECT_EQ(d.AreaY2, 17320.5080756888);
     for (int k = 1; k <= 7; ++k) EXPECT_EQ(d.RGB[k], 10 + k) << k;
     EXPECT_EQ(d.RGB[8], 255);
     EXPECT_EQ(d.RGB[9], 0);
