@@ -129,6 +129,19 @@ void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
     a1 = a2;
 }
 
+void TJGdata::ResolveMjs(int32_t& mjs, double& mw, double& mh, double& md, int32_t& col, int32_t mode) const {
+    if (mode == 1) col = ColNo(col);
+    if (mjs < 0 || mjs > 10) {
+        mjs = CurMjs;
+        if (mjs == 0) {
+            mw = CurMjsW;
+            mh = CurMjsH;
+            md = CurMjsD;
+            col = CurMjsC;
+        }
+    }
+}
+
 int32_t TJGdata::ColNo(int32_t a) const {
     if (a <= 0) return CurCol;
     if (a <= 9) return a;

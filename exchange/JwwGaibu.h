@@ -355,6 +355,10 @@ public:
     void A_SolidG(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                   double ari);
 
+    // The text style a style command means: the colour mapped in mode 1, and a style
+    // outside 0..10 replaced by the host's current one (with its free-style values).
+    void ResolveMjs(int32_t& mjs, double& mw, double& mh, double& md, int32_t& col, int32_t mode) const;
+
     // ---- code maps (dialog index -> host number) ----
     int32_t ColNo(int32_t a) const;
     int32_t LtpNo(int32_t a) const;
