@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int32_t kSegments = 1000000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
 // Deterministic numbers (splitmix64), the same on every platform.
 struct Rng {
@@ -92,19 +92,17 @@ size_t LoadRaw(const std::filesystem::path& p) {
 }
 
 template <class F>
-double Best(F&& f) {
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, Seconds(std::chrono::steady_clock::now() - t0));
-    }
-    return best;
+double Time(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return Seconds(std::chrono::steady_clock::now() - t0);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // --profile: only OpenTempFile, many times, for a profiler to look at.
+    const bool profile = argc > 1 && std::string(argv[1]) == "--profile";
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "rq62-read-bench";
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "JWC_TEMP.TXT";
@@ -120,22 +118,39 @@ int main() {
     const auto size = std::filesystem::file_size(file);
     const std::u16string path = file.u16string();
 
+    if (profile) {
+        for (int i = 0; i < 20; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            {
+                TJGdata d;
+                d.OpenTempFile(path);
+            }
+            std::printf("%.1f ms\n", Seconds(std::chrono::steady_clock::now() - t0) * 1e3);
+        }
+        std::filesystem::remove_all(dir);
+        return 0;
+    }
     size_t rawBytes = 0;
     size_t lines = 0;
     int32_t segments = 0;
     int32_t curves = 0;
-    const double raw = Best([&] { rawBytes = LoadRaw(file); });
-    const double load = Best([&] {
-        platform::TextLines t;
-        platform::LoadTextLines(path, t);
-        lines = t.Count();
-    });
-    const double open = Best([&] {
-        TJGdata d;
-        d.OpenTempFile(path);
-        segments = d.EntLineN;
-        curves = d.w_CrvNo;
-    });
+    // The three are timed in turns, so that a change in the machine's speed (shared
+    // machines have them) falls on all of them alike; the best of each is kept.
+    double raw = 1e300, load = 1e300, open = 1e300;
+    for (int run = 0; run < kRuns; ++run) {
+        raw = std::min(raw, Time([&] { rawBytes = LoadRaw(file); }));
+        load = std::min(load, Time([&] {
+            platform::TextLines t;
+            platform::LoadTextLines(path, t);
+            lines = t.Count();
+        }));
+        open = std::min(open, Time([&] {
+            TJGdata d;
+            d.OpenTempFile(path);
+            segments = d.EntLineN;
+            curves = d.w_CrvNo;
+        }));
+    }
     std::filesystem::remove_all(dir);
     if (rawBytes != size || segments != kSegments) {
         std::fprintf(stderr, "read %zu of %llu bytes, %d segments\n", rawBytes,

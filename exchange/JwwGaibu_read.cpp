@@ -1,28 +1,167 @@
 // Reading the host's JWC_TEMP.TXT: opening it in its encoding, the tokenizer, and
 // the header, layer, attribute and control lines. Entity lines are in
 // JwwGaibu_readent.cpp.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwGaibu_read.h"
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
+namespace {
+
+// A line of four numbers between blanks, the host's line segment, read straight from
+// its ASCII bytes as the tokenizer and the last rule would read it. Gives the position
+// after the line end, or null for any other line (a keyword, a tab or quote, a fifth
+// or empty token, a number that needs the full conversion), which is then left to them.
+const char* ParsePlainSegment(const char* begin, const char* p, const char* end, double (&v)[4]) {
+    while (p < end && *p == ' ') ++p;
+    for (int k = 0;; ++k) {
+        // Every keyword begins with a letter or "#", so a number here is never one.
+        const char* stop;
+        if (p == end || !MyFunc::QuickFloatToken(begin, p, end, v[k], stop)) return nullptr;
+        p = stop;
+        if (k == 3) break;
+        if (p == end || *p != ' ') return nullptr;
+        while (++p < end && *p == ' ') {
+        }
+    }
+    if (p == end) return p;
+    if (*p == '\n') return p + 1;
+    if (*p != '\r') return nullptr;  // a blank after the fourth number makes a fifth, empty token
+    ++p;
+    return (p < end && *p == '\n') ? p + 1 : p;
+}
+
+// The line segments of the later part of a large file, parsed on a second thread while
+// the first part is read. Parsing a line needs only its bytes, so an entry serves
+// exactly when the reader arrives at that line start on its own.
+class SegmentsAhead {
+public:
+    SegmentsAhead() = default;
+    SegmentsAhead(const SegmentsAhead&) = delete;
+    SegmentsAhead& operator=(const SegmentsAhead&) = delete;
+    ~SegmentsAhead() { Wait(); }
+
+    // Starts on the lines from `from` (a line start) to `end`, in bytes readable from
+    // `begin`; without a thread, does nothing.
+    void Start(const char* begin, const char* from, const char* end) {
+        begin_ = begin;
+        from_ = from;
+        try {
+            worker_ = std::thread([this, from, end] { Run(from, end); });
+        } catch (...) {
+            from_ = nullptr;  // no second thread: the reader parses everything itself
+        }
+    }
+
+    // The parsed values of the line that begins at p, and where the next line begins;
+    // null when that line was not parsed ahead.
+    const char* Take(const char* p, double (&v)[4]) {
+        if (from_ == nullptr || p < from_) return nullptr;
+        Wait();
+        while (at_ < lines_.size() && lines_[at_].start < p) ++at_;
+        if (at_ == lines_.size() || lines_[at_].start != p) return nullptr;
+        const Line& l = lines_[at_++];
+        std::copy(l.v, l.v + 4, v);
+        return l.next;
+    }
+
+private:
+    struct Line {
+        const char* start;
+        const char* next;
+        double v[4];
+    };
+
+    void Run(const char* p, const char* end) {
+        try {
+            lines_.reserve(platform::LineCountEstimate(p, end));
+            while (p < end) {
+                Line l{p, nullptr, {}};
+                l.next = ParsePlainSegment(begin_, p, end, l.v);
+                if (l.next != nullptr) {
+                    lines_.push_back(l);
+                    p = l.next;
+                } else {
+                    p = platform::NextLineStart(p, end);
+                }
+            }
+        } catch (...) {
+            lines_.clear();  // out of memory: the reader parses these lines itself
+        }
+    }
+
+    void Wait() {
+        if (worker_.joinable()) worker_.join();
+    }
+
+    const char* begin_ = nullptr;
+    const char* from_ = nullptr;
+    std::thread worker_;
+    std::vector<Line> lines_;
+    size_t at_ = 0;
+};
+
+// Below this size a second thread costs more than it saves.
+constexpr size_t kAheadMinBytes = size_t{1} << 20;
+// The share of the lines that the reader parses itself: it also stores every entity,
+// while the second thread only parses.
+constexpr double kOwnShare = 0.4;
+
+}  // namespace
+
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     if (!MyFunc::IsFile(fn)) return false;
-    platform::TextLines lines;
-    if (!platform::LoadTextLines(fn, lines)) return false;
-    MojiCode = lines.encoding == platform::TextEncoding::Utf8Bom;
-    // Each line adds at most one entity, and most are line segments: room for them at
-    // once spares the copies of a growing array (the lengths still grow by 1000).
-    EntNo.reserve(EntNo.size() + lines.Count());
-    EntLine.reserve(EntLine.size() + lines.Count());
-    for (size_t i = 0; i < lines.Count(); ++i) ReadTempLine(lines.Line(i));
-    return true;
+    platform::TextBytes file;
+    if (!platform::LoadTextBytes(fn, file)) return false;
+    MojiCode = file.encoding == platform::TextEncoding::Utf8Bom;
+    // Room for one entity per line: most lines are line segments, and arrays reserved at
+    // once spare the copies of growing ones (the lengths still grow by 1000).
+    const size_t lines = platform::LineCountEstimate(file);
+    EntNo.reserve(EntNo.size() + lines);
+    EntLine.reserve(EntLine.size() + lines);
+
+    platform::TextLineCursor cursor(file);
+    const char* const begin = file.bytes.data();
+    SegmentsAhead ahead;
+    if (const char *p, *end; cursor.Raw(p, end) && static_cast<size_t>(end - p) >= kAheadMinBytes &&
+                             std::thread::hardware_concurrency() > 1) {
+        const char* const split = p + static_cast<size_t>(static_cast<double>(end - p) * kOwnShare);
+        ahead.Start(begin, platform::NextLineStart(split, end), end);
+    }
+    std::u16string widened;
+    for (;;) {
+        const char* p;
+        const char* end;
+        if (cursor.Raw(p, end)) {
+            double v[4];
+            const char* next = ahead.Take(p, v);
+            if (next == nullptr) next = ParsePlainSegment(begin, p, end, v);
+            if (next != nullptr) {
+                jwwread::ReadFourNumbers(*this, v[0], v[1], v[2], v[3]);
+                cursor.Skip(next);
+                continue;
+            }
+        }
+        std::string_view ascii;
+        std::u16string_view wide;
+        switch (cursor.Next(ascii, wide)) {
+            case platform::TextLineCursor::Kind::End: return true;
+            case platform::TextLineCursor::Kind::Ascii:
+                widened.assign(ascii.begin(), ascii.end());
+                ReadTempLine(widened);
+                break;
+            case platform::TextLineCursor::Kind::Wide: ReadTempLine(wide); break;
+        }
+    }
 }
 
 void TJGdata::ReadTempLine(std::u16string_view line) {

@@ -40,4 +40,8 @@ bool ReadSettingLine(TJGdata& d, const TokenLine& tl);
 // Entity lines; lines that no rule takes are ignored.
 void ReadEntityLine(TJGdata& d, const TokenLine& tl);
 
+// The last rule with its four numbers read: a line segment, or the line of the
+// dimension being read.
+void ReadFourNumbers(TJGdata& d, double x1, double y1, double x2, double y2);
+
 }  // namespace jwwread

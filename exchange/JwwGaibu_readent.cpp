@@ -233,8 +233,9 @@ bool KeywordEntity(TJGdata& d, const TokenLine& tl) {
     return true;
 }
 
-// Rule 42: a line segment, or the line of the dimension being read.
-void FourNumbers(TJGdata& d, const TokenLine& tl) {
+}  // namespace
+
+void ReadFourNumbers(TJGdata& d, double x1, double y1, double x2, double y2) {
     TJwwEntLine* l = &d.EntSunLine;
     if (!d.w_DimFl) {
         l = &AddEntity(d, kLine, d.EntLine, d.EntLineN);
@@ -243,20 +244,19 @@ void FourNumbers(TJGdata& d, const TokenLine& tl) {
         d.SetEntAttr(l->att);
         l->CrvNo = 0;
     }
-    l->x1 = Num(tl, 0);
-    l->y1 = Num(tl, 1);
-    l->x2 = Num(tl, 2);
-    l->y2 = Num(tl, 3);
+    l->x1 = x1;
+    l->y1 = y1;
+    l->x2 = x2;
+    l->y2 = y2;
     // A curve and a dimension stay open across their lines.
     d.w_Attr = 0;
     d.w_IPNo = 0;
 }
 
-}  // namespace
-
 void ReadEntityLine(TJGdata& d, const TokenLine& tl) {
     if (KeywordEntity(d, tl)) return;
-    if (tl.n == 4) FourNumbers(d, tl);
+    // Rule 42: any other line of four tokens.
+    if (tl.n == 4) ReadFourNumbers(d, Num(tl, 0), Num(tl, 1), Num(tl, 2), Num(tl, 3));
 }
 
 }  // namespace jwwread

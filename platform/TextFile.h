@@ -28,6 +28,63 @@ struct TextLines {
 // `out` is then empty.
 bool LoadTextLines(std::u16string_view path, TextLines& out);
 
+// A text file as loaded for readers that take ASCII lines straight from its bytes: the
+// ANSI code page and UTF-8 keep every byte below 0x80 as that character, so such a
+// line needs no decoding. A UTF-16 file is decoded whole when it is loaded.
+struct TextBytes {
+    std::string bytes;  // ANSI and UTF-8 files: the whole file
+    size_t body = 0;    // where the text begins, after the byte-order mark
+    TextEncoding encoding = TextEncoding::Ansi;
+    TextLines wide;     // UTF-16 files: the decoded lines
+};
+
+// False, with `out` empty, exactly when LoadTextLines would be false.
+bool LoadTextBytes(std::u16string_view path, TextBytes& out);
+
+// About the number of lines of a loaded file, or of the bytes [p, end), from samples
+// of them (for reserving room).
+size_t LineCountEstimate(const TextBytes& t);
+size_t LineCountEstimate(const char* p, const char* end);
+
+// Where the line after the one that begins at p begins (a line ends at CR LF, LF or a
+// lone CR), or `end`.
+const char* NextLineStart(const char* p, const char* end);
+
+// Walks the lines of a loaded file in order; they are exactly the lines that
+// LoadTextLines gives. A line of ASCII bytes comes as those bytes; any other line is
+// decoded together with the lines its decoding could reach into (a lead byte may take
+// the line end after it), so that every line decodes as in the whole text.
+class TextLineCursor {
+public:
+    explicit TextLineCursor(const TextBytes& t);
+
+    enum class Kind { End, Ascii, Wide };
+    // The next line: its bytes in `ascii`, or its text in `wide`.
+    Kind Next(std::string_view& ascii, std::u16string_view& wide);
+
+    // For readers that parse a line while they find its end: when true, [p, end) is the
+    // rest of the file from the next line's start. A reader that takes that line, having
+    // seen only ASCII bytes in it and in its line end, passes the position after the line
+    // end to Skip; otherwise it leaves the line to Next.
+    bool Raw(const char*& p, const char*& end) const {
+        if (pendingAt_ < pending_->Count() || pos_ == end_) return false;
+        p = pos_;
+        end = end_;
+        return true;
+    }
+    void Skip(const char* next) { pos_ = next; }
+    // How far into the bytes the lines given out so far reach.
+    const char* Here() const { return pos_; }
+
+private:
+    const char* pos_;
+    const char* end_;
+    TextLines decoded_;        // lines decoded from the bytes, waiting to be given out
+    const TextLines* pending_;  // decoded_, or the file's own lines when it is UTF-16
+    size_t pendingAt_ = 0;
+    TextEncoding encoding_;
+};
+
 // Encodes `lines` (CR LF after each) and replaces `path` with them in one step.
 // On failure the temporary file is removed, an existing `path` is deleted, and false is returned.
 bool SaveTextLines(std::u16string_view path, const std::vector<std::u16string>& lines, bool utf8Bom);

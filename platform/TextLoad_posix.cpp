@@ -112,7 +112,8 @@ std::u16string DecodeAnsi(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     char16_t* o = out.data();
-    Cp932Decoder decoder;
+    // Opened once per thread: readers decode many short runs.
+    thread_local Cp932Decoder decoder;
     size_t i = 0;
     while (i < n) {
         const size_t asciiEnd = detail::AsciiRunEnd(p, i, n);

@@ -55,7 +55,7 @@ std::u16string DecodeAnsi(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     char16_t* o = out.data();
-    const LeadBytes isLead;
+    static const LeadBytes isLead;  // the code page is the system's for the whole run
     size_t i = 0;
     while (i < n) {
         const size_t asciiEnd = detail::AsciiRunEnd(p, i, n);

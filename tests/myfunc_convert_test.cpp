@@ -297,6 +297,91 @@ TEST(StrToFloat0, RandomTextsMatchAGrammarAndTheLibraryReader) {
         EXPECT_EQ(Bits(StrToFloat0(t)), Bits(reference(t))) << Ascii(t);
 }
 
+// The reader's token conversion: wherever it answers, it answers as StrToFloat0 does
+// for the whole token, and it does answer for the host's usual numbers, with the
+// token anywhere in the bytes (near their start and end it works byte by byte).
+TEST(QuickFloatToken, AgreesWithStrToFloat0) {
+    const struct {
+        const char* token;
+        bool taken;
+    } table[] = {
+        {"0", true},          {"-0", true},          {"+7", true},        {"1.5", true},       {"-1234.5", true},
+        {".5", true},         {"5.", true},          {"-.25", true},      {"00012.50", true},  {"-12345.6789012345", true},
+        {"9007199254740992", true},                  {"1234567890123456", true},                {"0.00638816975333611", true},
+        {"1e5", true},        {"-2.5E-3", true},     {"9007199254740993", false},               {"12345678901234567890", false},
+        {"1.2.3", false},     {".", false},          {"-", false},        {"+", false},        {"1.5x", false},
+        {"x1", false},        {"1\t2", false},       {"\"1", false},      {"1e", false},       {"--1", false},
+        {"1,5", false},       {"\x82\x4f", false},
+    };
+    const std::string befores[] = {"", "ab ", std::string(20, ' ')};
+    const std::string afters[] = {"", " ", "\r\n", "\n 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17", " x" + std::string(40, '9')};
+    for (const auto& c : table) {
+        const std::string token = c.token;
+        for (const std::string& before : befores) {
+            for (const std::string& after : afters) {
+                const std::string buf = before + token + after;
+                const char* const begin = buf.data();
+                const char* const p = begin + before.size();
+                double v = -99;
+                const char* stop = nullptr;
+                const bool taken = MyFunc::QuickFloatToken(begin, p, begin + buf.size(), v, stop);
+                EXPECT_EQ(taken, c.taken) << "[" << buf << "]";
+                if (taken) {
+                    EXPECT_EQ(stop, p + token.size()) << "[" << buf << "]";
+                    EXPECT_EQ(Bits(v), Bits(StrToFloat0(U16(token)))) << "[" << buf << "]";
+                }
+            }
+        }
+    }
+}
+
+TEST(QuickFloatToken, RandomTokensAgreeWithStrToFloat0) {
+    std::mt19937_64 rng(5);
+    const auto pick = [&](uint64_t n) { return static_cast<size_t>(rng() % n); };
+    const auto digits = [&](std::string& t, size_t count) {
+        for (size_t k = 0; k < count; ++k) t.push_back(static_cast<char>('0' + pick(10)));
+    };
+    static constexpr char kDamage[] = {'\t', '.', 'e', '-', '+', 'x', '\0', '"', '=', '\x81'};
+    static constexpr const char* kEnds[] = {" ", "\r", "\n", "\r\n"};
+    int common = 0;
+    for (int n = 0; n < 60000; ++n) {
+        std::string t;
+        if (const size_t sign = pick(3)) t += sign == 1 ? '-' : '+';
+        if (pick(5) == 0) t.append(pick(4), '0');
+        digits(t, pick(pick(4) == 0 ? 20 : 9));
+        if (pick(4) != 0) {
+            t += '.';
+            digits(t, pick(pick(4) == 0 ? 20 : 12));
+        }
+        if (pick(10) == 0) {
+            t += pick(2) ? 'e' : 'E';
+            digits(t, pick(4));
+        }
+        if (pick(10) == 0) {
+            const char unit = kDamage[pick(std::size(kDamage))];
+            t.insert(pick(t.size() + 1), 1, unit);
+        }
+        std::string before(pick(3) == 0 ? pick(20) : 16 + pick(8), ' ');
+        const std::string after = pick(10) == 0 ? "" : kEnds[pick(4)] + std::string(pick(50), pick(2) ? '7' : ' ');
+        const std::string buf = before + t + after;
+        const char* const p = buf.data() + before.size();
+        double v = 0;
+        const char* stop = nullptr;
+        const size_t tokenEnd = t.find_first_of(" \r\n");
+        const std::string token = tokenEnd == std::string::npos ? t : t.substr(0, tokenEnd);
+        if (!MyFunc::QuickFloatToken(buf.data(), p, buf.data() + buf.size(), v, stop)) {
+            // The usual numbers are always taken: a sign, up to 15 digits, a point.
+            static const std::regex usual("[+-]?[0-9]{1,7}(\\.[0-9]{0,8})?");
+            ASSERT_FALSE(std::regex_match(token, usual)) << "[" << buf << "]";
+            continue;
+        }
+        ++common;
+        ASSERT_EQ(stop, p + token.size()) << "[" << buf << "]";
+        ASSERT_EQ(Bits(v), Bits(StrToFloat0(U16(token)))) << "[" << buf << "]";
+    }
+    EXPECT_GT(common, 30000);
+}
+
 TEST(FloatStr, Table) {
     struct Row { double value; const char16_t* text; };
     const Row rows[] = {

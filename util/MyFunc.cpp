@@ -11,11 +11,16 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace MyFunc {
 
 namespace {
 
-constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+template <class C>
+constexpr bool IsDigit(C c) { return c >= C('0') && c <= C('9'); }
 
 // Value of a hexadecimal digit of either case, or -1.
 constexpr int HexValue(char16_t c) {
@@ -177,7 +182,8 @@ bool ScanFloat(std::u16string_view s, double& out) {
 
 // Appends the decimal digits at p to m. False when m would grow too large for
 // QuickFloat (ScanFloat takes such texts).
-inline bool TakeDigits(const char16_t*& p, const char16_t* end, uint64_t& m) {
+template <class C>
+inline bool TakeDigits(const C*& p, const C* end, uint64_t& m) {
     constexpr uint64_t kGuard = 100000000000000000ull;  // m * 10 + 9 cannot overflow below it
     for (; p < end && IsDigit(*p); ++p) {
         if (m >= kGuard) return false;
@@ -186,23 +192,23 @@ inline bool TakeDigits(const char16_t*& p, const char16_t* end, uint64_t& m) {
     return true;
 }
 
-// The host's usual numbers in one pass straight from the UTF-16 units: blanks, sign,
-// digits, point, digits, a short exponent. A mantissa up to 2^53 and a power of ten up
-// to 1e22 are exact doubles, so one multiplication or division rounds correctly, as
-// ScanFloat would. False, deciding nothing, for every other text.
-bool QuickFloat(std::u16string_view s, double& out) {
-    const char16_t* p = s.data();
-    const char16_t* const end = p + s.size();
-    while (p < end && *p == u' ') ++p;
+// The host's usual numbers in one pass straight from the units at p: sign, digits,
+// point, digits, a short exponent; p stops at the first unit that cannot go on. A
+// mantissa up to 2^53 and a power of ten up to 1e22 are exact doubles, so one
+// multiplication or division rounds correctly, as ScanFloat would. False, deciding
+// nothing, for every other text.
+template <class C>
+bool QuickFloatAt(const C*& at, const C* end, double& out) {
+    const C* p = at;  // a local, so that the loops keep it in a register
     bool negative = false;
     if (p < end && (*p == u'+' || *p == u'-')) negative = *p++ == u'-';
     uint64_t m = 0;
-    const char16_t* const intBegin = p;
+    const C* const intBegin = p;
     if (!TakeDigits(p, end, m)) return false;
     bool anyDigit = p != intBegin;
     std::ptrdiff_t scale = 0;
     if (p < end && *p == u'.') {
-        const char16_t* const fracBegin = ++p;
+        const C* const fracBegin = ++p;
         if (!TakeDigits(p, end, m)) return false;
         scale = fracBegin - p;
         anyDigit = anyDigit || p != fracBegin;
@@ -212,17 +218,106 @@ bool QuickFloat(std::u16string_view s, double& out) {
         ++p;
         bool expNegative = false;
         if (p < end && (*p == u'+' || *p == u'-')) expNegative = *p++ == u'-';
-        const char16_t* const expBegin = p;
+        const C* const expBegin = p;
         int e = 0;
         for (; p < end && IsDigit(*p) && p - expBegin < 4; ++p) e = e * 10 + (*p - u'0');
         if (p == expBegin) return false;
         scale += expNegative ? -e : e;
     }
-    if (p != end || m > (uint64_t{1} << 53) || scale < -22 || scale > 22) return false;
+    at = p;
+    if (m > (uint64_t{1} << 53) || scale < -22 || scale > 22) return false;
     const double mv = static_cast<double>(m);
     const double v = scale >= 0 ? mv * kPow10[scale] : mv / kPow10[-scale];
     out = negative ? -v : v;
     return true;
+}
+
+#if defined(__SSE2__)
+// 0xFF in the bytes k..15 of kFrom[k], 0 below (k up to 17).
+struct ByteMasks {
+    alignas(16) unsigned char m[18][16];
+};
+constexpr ByteMasks MakeFrom() {
+    ByteMasks t{};
+    for (int k = 0; k < 18; ++k)
+        for (int i = 0; i < 16; ++i) t.m[k][i] = i >= k ? 0xFF : 0;
+    return t;
+}
+constexpr ByteMasks kFrom = MakeFrom();
+
+inline __m128i From(int k) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kFrom.m[k]));
+}
+
+inline unsigned Mask32(__m128i lo, __m128i hi) {
+    return static_cast<unsigned>(_mm_movemask_epi8(lo)) | (static_cast<unsigned>(_mm_movemask_epi8(hi)) << 16);
+}
+
+// The token at p (up to the first blank, CR or LF) read sixteen bytes at a time: where
+// it stops is found from one pair of loads without waiting for its value, so reading
+// the next token need not wait either. False, deciding nothing, near the ends of the
+// bytes and for any token but a sign, at most 16 digits with at most one point, and a
+// mantissa up to 2^53 (QuickFloatAt then looks at it byte by byte).
+bool SimdToken(const char* begin, const char* p, const char* end, double& out, const char*& stop) {
+    if (end - p < 32 || p - begin < 16) return false;
+    const __m128i y0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i y1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const auto isAny = [](__m128i y, char a, char b, char c) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(y, _mm_set1_epi8(a)), _mm_cmpeq_epi8(y, _mm_set1_epi8(b))),
+                            _mm_cmpeq_epi8(y, _mm_set1_epi8(c)));
+    };
+    const unsigned ends = Mask32(isAny(y0, ' ', '\r', '\n'), isAny(y1, ' ', '\r', '\n'));
+    if (ends == 0) return false;
+    const int len = std::countr_zero(ends);
+    const __m128i zeros = _mm_set1_epi8('0');
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i d0 = _mm_sub_epi8(y0, zeros);
+    const __m128i d1 = _mm_sub_epi8(y1, zeros);
+    const unsigned digits = Mask32(_mm_cmpeq_epi8(_mm_min_epu8(d0, nine), d0), _mm_cmpeq_epi8(_mm_min_epu8(d1, nine), d1));
+    const bool negative = *p == '-';
+    const int sign = (negative || *p == '+') ? 1 : 0;
+    const int body = len - sign;  // the digits and the point
+    const unsigned bodyBits = ((1u << len) - 1) & ~((1u << sign) - 1);  // len < 32
+    const __m128i point = _mm_set1_epi8('.');
+    const unsigned points = Mask32(_mm_cmpeq_epi8(y0, point), _mm_cmpeq_epi8(y1, point)) & bodyBits;
+    if (body == 0 || body > 16 || ((digits | points) & bodyBits) != bodyBits || (points & (points - 1)) != 0 ||
+        body == (points != 0 ? 1 : 0))
+        return false;
+    // The body right-aligned in sixteen bytes: leading zeros below it, the point closed up.
+    const int shift = 16 - body;
+    const __m128i x = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + len - 16)), zeros);
+    __m128i joined;
+    int fraction = 0;
+    if (points != 0) {
+        const int pointAt = std::countr_zero(points) - sign + shift;
+        fraction = 15 - pointAt;
+        const __m128i whole = _mm_and_si128(x, _mm_andnot_si128(From(pointAt), From(shift)));
+        joined = _mm_or_si128(_mm_slli_si128(whole, 1), _mm_and_si128(x, From(pointAt + 1)));
+    } else {
+        joined = _mm_and_si128(x, From(shift));
+    }
+    // Pairs, fours and eights of digits combined by multiply-adds.
+    const __m128i z = _mm_setzero_si128();
+    const __m128i by10 = _mm_set_epi16(1, 10, 1, 10, 1, 10, 1, 10);
+    const __m128i a = _mm_madd_epi16(_mm_unpacklo_epi8(joined, z), by10);
+    const __m128i b = _mm_madd_epi16(_mm_unpackhi_epi8(joined, z), by10);
+    const __m128i c = _mm_madd_epi16(_mm_packs_epi32(a, b), _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100));
+    const __m128i e = _mm_madd_epi16(_mm_packs_epi32(c, c), _mm_set_epi16(1, 10000, 1, 10000, 1, 10000, 1, 10000));
+    const uint64_t m = static_cast<uint64_t>(static_cast<uint32_t>(_mm_cvtsi128_si32(e))) * 100000000u +
+                       static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(e, 4)));
+    if (m > (uint64_t{1} << 53)) return false;
+    const double v = static_cast<double>(m) / kPow10[fraction];
+    out = negative ? -v : v;
+    stop = p + len;
+    return true;
+}
+#endif
+
+bool QuickFloat(std::u16string_view s, double& out) {
+    const char16_t* p = s.data();
+    const char16_t* const end = p + s.size();
+    while (p < end && *p == u' ') ++p;
+    return QuickFloatAt(p, end, out) && p == end;
 }
 
 // Decimal digits of a positive finite value rounded to 15 significant digits, a tie
@@ -398,6 +493,19 @@ int32_t StrToInt0(std::u16string_view s) {
 double StrToFloat0(std::u16string_view s) {
     double v = 0;
     return (QuickFloat(s, v) || ScanFloat(s, v)) ? v : 0.0;
+}
+
+bool QuickFloatToken(const char* begin, const char* p, const char* end, double& out, const char*& stop) {
+#if defined(__SSE2__)
+    if (SimdToken(begin, p, end, out, stop)) return true;
+#else
+    (void)begin;
+#endif
+    const char* q = p;
+    if (!QuickFloatAt(q, end, out)) return false;
+    if (q != end && *q != ' ' && *q != '\r' && *q != '\n') return false;
+    stop = q;
+    return true;
 }
 
 void AppendIntStr(std::u16string& out, int32_t v) {

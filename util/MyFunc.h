@@ -14,6 +14,12 @@ namespace MyFunc {
 // Empty or malformed text (and, for floats, a value outside the Double range) gives 0.
 int32_t StrToInt0(std::u16string_view s);
 double StrToFloat0(std::u16string_view s);
+// The token of ASCII bytes at p, up to the first blank, CR or LF (or `end`), read as
+// a number in its common form: sign, digits, point, digits, a short exponent, a
+// mantissa up to 2^53. When true, `out` is what StrToFloat0 gives for the token and
+// `stop` is where it ends; false means the token needs StrToFloat0 itself. The bytes
+// from `begin` to `end` must be readable (up to 16 of them before p are looked at).
+bool QuickFloatToken(const char* begin, const char* p, const char* end, double& out, const char*& stop);
 std::u16string IntStr(int32_t v);
 // General format, 15 significant digits, always "." as the decimal separator.
 std::u16string FloatStr(double v);

@@ -1,0 +1,181 @@
+// OpenTempFile takes the host's line segments straight from the file's bytes (and, in
+// a large file, parses the later part on a second thread). Whatever the file holds, the
+// document must be the one that decoding every line and passing it to ReadTempLine gives.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "entall_records.h"
+#include "exchange/JwwGaibu.h"
+#include "platform/TextFile.h"
+#include "reader_support.h"
+
+using readertest::ScratchDir;
+
+namespace {
+
+// Everything a file can change in a document, as text.
+std::string DescribeDocument(const TJGdata& d) {
+    using entall_test::Num;
+    using entall_test::Text;
+    std::string s;
+    // Pieces appended one by one (GCC 12 warns falsely about "literal" + string chains).
+    const auto add = [&s](std::initializer_list<std::string> pieces) {
+        for (const std::string& p : pieces) {
+            s += p;
+            s += ' ';
+        }
+    };
+    const auto n = [](auto v) { return std::to_string(v); };
+    add({n(d.MojiCode), Num(d.Jikukaku), Text(d.ZumenFile)});
+    for (double v : d.LGrpScale) add({Num(v)});
+    add({Num(d.ZumenXsize), Num(d.ZumenYsize)});
+    for (const auto& m : d.Mojisyu) add({Num(m.mw), Num(m.mh), Num(m.md), n(m.col)});
+    for (int32_t v : d.RGB) add({n(v)});
+    add({n(d.Zusun), Num(d.AreaX1), Num(d.AreaY1), Num(d.AreaX2), Num(d.AreaY2)});
+    add({n(d.CurLGrp), n(d.CurLay), n(d.CurCol), n(d.CurLtp), n(d.CurWid), n(d.CurMjs), Num(d.CurMjsW),
+         Num(d.CurMjsH), Num(d.CurMjsD), n(d.CurMjsC), Text(d.CurFont)});
+    for (const auto& p : d.IPoints) add({n(p.flg), Num(p.x), Num(p.y), n(p.sta)});
+    add({n(d.IPointN), n(d.WidF)});
+    for (size_t i = 0; i < d.LGrpStat.size(); ++i) add({n(d.LGrpStat[i]), Text(d.LGrpName[i])});
+    for (size_t i = 0; i < d.LayStat.size(); ++i) add({n(d.LayStat[i]), Text(d.LayName[i])});
+    add({entall_test::Describe(entall_test::StateOf(d)), n(d.w_CrvNo), n(d.w_CrvFl), n(d.w_DimFl),
+         entall_test::Describe(d.EntSunLine)});
+    for (int32_t c : entall_test::Counts(d)) add({n(c)});
+    return s;
+}
+
+// The document as reading every decoded line one by one makes it.
+void ReadLineByLine(const std::u16string& path, TJGdata& d) {
+    platform::TextLines lines;
+    ASSERT_TRUE(platform::LoadTextLines(path, lines));
+    d.MojiCode = lines.encoding == platform::TextEncoding::Utf8Bom;
+    for (size_t i = 0; i < lines.Count(); ++i) d.ReadTempLine(lines.Line(i));
+}
+
+void ExpectSameDocument(const std::u16string& path, const std::string& what) {
+    TJGdata fast;
+    ASSERT_TRUE(fast.OpenTempFile(path)) << what;
+    TJGdata reference;
+    ReadLineByLine(path, reference);
+    ASSERT_EQ(DescribeDocument(fast), DescribeDocument(reference)) << what;
+    ASSERT_EQ(entall_test::DescribeAll(fast), entall_test::DescribeAll(reference)) << what;
+}
+
+// Host-like lines: mostly segments in every number form the host or a hand may write,
+// segments that only look plain (a tab, a trailing blank, three or five tokens, an
+// exponent, twenty digits, a stray letter), and the other kinds of line between them.
+class HostFileMaker {
+public:
+    HostFileMaker(uint32_t seed, bool utf8) : rng_(seed), utf8_(utf8) {}
+
+    std::string File(size_t minBytes) {
+        std::string f = utf8_ ? "\xEF\xBB\xBF" : "";
+        f += "hq\r\nhk 0\r\nlg0\r\nly8\r\nlc2\r\n";
+        while (f.size() < minBytes) {
+            f += Line();
+            f += kEnds[Pick(10) == 0 ? 1 + Pick(2) : 0];
+        }
+        return f;
+    }
+
+private:
+    static constexpr const char* kEnds[] = {"\r\n", "\n", "\r"};
+
+    size_t Pick(size_t n) { return static_cast<size_t>(rng_() % n); }
+
+    std::string Number() {
+        static const char* const odd[] = {"1e3", "-2.5E-2", "12345678901234567890", "0.000000000000000000001",
+                                          "+.5", "7.", "-0", "1.5x", "9007199254740993", "", "1.2.3"};
+        if (Pick(40) == 0) return odd[Pick(std::size(odd))];
+        char buf[40];
+        const double v = (static_cast<double>(rng_() % 2000000) - 1000000.0) / (Pick(2) ? 3.0 : 8.0);
+        std::snprintf(buf, sizeof buf, Pick(2) ? "%.15g" : "%.1f", v);
+        return buf;
+    }
+
+    std::string Segment() {
+        const size_t count = Pick(25) == 0 ? 3 + 2 * Pick(2) : 4;
+        std::string l = Pick(2) ? " " : "";
+        for (size_t k = 0; k < count; ++k) {
+            if (k != 0) l += Pick(30) == 0 ? (Pick(2) ? "\t" : "  ") : " ";
+            l += Number();
+        }
+        if (Pick(30) == 0) l += " ";
+        return l;
+    }
+
+    std::string Japanese() { return utf8_ ? "\xE5\x9B\xB3\xE9\x9D\xA2" : "\x90\x7D\x96\xCA"; }
+
+    std::string Line() {
+        static const char* const plain[] = {"lc3", "lc10 5", "ly5", "lg2", "lt2", "lw3", "pl", "#", "z1", "cn2",
+                                            "pn3", "hk 0", "msg", "bz", "", "   ", "hp1 10 20", "cc3",
+                                            "ci 1 2 3", "ci 1 2 3 0 90 1 0", "pt 5 6", "sl 0 0 1 0 1 1"};
+        const size_t kind = Pick(100);
+        if (kind < 75) return Segment();
+        if (kind < 90) return plain[Pick(std::size(plain))];
+        if (kind < 95) return std::string("ch ") + Number() + " " + Number() + " 1 0 \"" + Japanese() + " " + Number();
+        if (kind < 97) return std::string("BL 1 2 \"") + Japanese();
+        if (utf8_) return std::string("lyn") + Japanese();
+        // CP932 lead bytes at the end of a line take its line end with them.
+        return Pick(2) ? "ch 0 0 1 0 \"\x82\xA0\x81" : "\x81";
+    }
+
+    std::mt19937 rng_;
+    bool utf8_;
+};
+
+std::string Utf16LE(const std::u16string& text) {
+    std::string b = "\xFF\xFE";
+    for (char16_t c : text) {
+        b += static_cast<char>(c & 0xFF);
+        b += static_cast<char>(c >> 8);
+    }
+    return b;
+}
+
+TEST(ReaderBytes, SmallFilesInEveryEncoding) {
+    ScratchDir dir;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        const std::string ansi = HostFileMaker(seed, false).File(3000);
+        ExpectSameDocument(readertest::U16(dir.Write("ansi.txt", ansi)), std::string("ANSI seed ") + std::to_string(seed));
+        const std::string utf8 = HostFileMaker(seed, true).File(3000);
+        ExpectSameDocument(readertest::U16(dir.Write("utf8.txt", utf8)), std::string("UTF-8 seed ") + std::to_string(seed));
+        platform::TextLines decoded;
+        ASSERT_TRUE(platform::LoadTextLines(readertest::U16(dir.path() / "utf8.txt"), decoded));
+        ExpectSameDocument(readertest::U16(dir.Write("utf16.txt", Utf16LE(decoded.text))),
+                           std::string("UTF-16 seed ") + std::to_string(seed));
+    }
+}
+
+// Files large enough for the second thread, which starts somewhere in the middle.
+TEST(ReaderBytes, LargeFiles) {
+    ScratchDir dir;
+    for (uint32_t seed = 100; seed < 103; ++seed) {
+        for (bool utf8 : {false, true}) {
+            const std::string bytes = HostFileMaker(seed, utf8).File(1500000);
+            ExpectSameDocument(readertest::U16(dir.Write("large.txt", bytes)),
+                               std::string(utf8 ? "UTF-8 seed " : "ANSI seed ") + std::to_string(seed));
+        }
+    }
+}
+
+// The exact values and attributes of plain segments, on their own.
+TEST(ReaderBytes, PlainSegments) {
+    ScratchDir dir;
+    TJGdata d;
+    ASSERT_TRUE(d.OpenTempFile(readertest::U16(
+        dir.Write("seg.txt", "lc3\r\n -12345.6789012345 0.5 +7 -.25\r\npl\r\n1 2 3 4\n5 6 7 8\r#\r\n 9 9 9 9 "))));
+    ASSERT_EQ(d.EntLineN, 3);
+    EXPECT_EQ(entall_test::Describe(d.EntLine[0]), entall_test::Describe(TJwwEntLine{{0, 0, 0, 3, 1, 0, 0}, 0,
+                                                                                      -12345.6789012345, 0.5, 7, -0.25}));
+    EXPECT_EQ(d.EntLine[1].CrvNo, 1);
+    EXPECT_EQ(d.EntLine[2].CrvNo, 1);
+    EXPECT_EQ(d.EntLine[2].x2, 7.0);
+    // The last line's trailing blank makes a fifth token: not a segment.
+}
+
+}  // namespace
