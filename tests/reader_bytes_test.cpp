@@ -163,6 +163,37 @@ TEST(ReaderBytes, LargeFiles) {
     }
 }
 
+// Host files with bytes damaged at random: flipped, inserted, removed, among them the
+// bytes that change how a line splits or decodes.
+TEST(ReaderBytes, DamagedFiles) {
+    static constexpr char kBytes[] = {'\r', '\n', '\t', '"', '=', ' ', '-', '.', 'e', '0', '\0', '\x81', '\x82',
+                                      '\xA0', '\xFF', '\xE3', '\xEF', '\xBB', '\xBF'};
+    std::mt19937 rng(77);
+    ScratchDir dir;
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes = HostFileMaker(static_cast<uint32_t>(round), round % 3 == 0).File(round % 50 == 0 ? 1100000 : 2000);
+        const int damage = 1 + static_cast<int>(rng() % 12);
+        for (int k = 0; k < damage && !bytes.empty(); ++k) {
+            const size_t at = rng() % bytes.size();
+            const char b = kBytes[rng() % std::size(kBytes)];
+            switch (rng() % 3) {
+                case 0: bytes[at] = b; break;
+                case 1: bytes.insert(at, 1, b); break;
+                default: bytes.erase(at, 1); break;
+            }
+        }
+        const std::u16string path = readertest::U16(dir.Write("damaged.txt", bytes));
+        platform::TextLines lines;
+        TJGdata fast;
+        if (!platform::LoadTextLines(path, lines)) {
+            // Damage that breaks a UTF-8 file refuses it both ways.
+            ASSERT_FALSE(fast.OpenTempFile(path)) << "round " << round;
+            continue;
+        }
+        ExpectSameDocument(path, "round " + std::to_string(round));
+    }
+}
+
 // The exact values and attributes of plain segments, on their own.
 TEST(ReaderBytes, PlainSegments) {
     ScratchDir dir;
