@@ -381,94 +381,78 @@ void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, d
 
 // ---- appenders (explicit attribute) --------------------------------------------------------
 
+namespace {
+
+// Runs the first overload, then gives the record it stored (if any) the attribute.
+template <class F>
+void WithAttr(TJGdata& d, const TJwwEntAttr& at, F&& append) {
+    const int32_t before = d.EntN;
+    append();
+    d.A_GiveAttr(before, at);
+}
+
+}  // namespace
+
 void TJGdata::A_Line(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2) {
-    const int32_t before = EntN;
-    A_Line(ax1, ay1, ax2, ay2);
-    A_GiveAttr(before, at);
+    WithAttr(*this, at, [&] { A_Line(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_Ten(TJwwEntAttr at, double ax, double ay) {
-    const int32_t before = EntN;
-    A_Ten(ax, ay);
-    A_GiveAttr(before, at);
+    WithAttr(*this, at, [&] { A_Ten(ax, ay); });
 }
 
 void TJGdata::A_Mark(TJwwEntAttr at, double ax, double ay, double abai, double aang, int32_t acod) {
-    const int32_t before = EntN;
-    A_Mark(ax, ay, abai, aang, acod);
-    A_GiveAttr(before, at);
+    WithAttr(*this, at, [&] { A_Mark(ax, ay, abai, aang, acod); });
 }
 
 void TJGdata::A_Circle(TJwwEntAttr at, double ax, double ay, double ar) {
-    const int32_t before = EntN;
-    A_Circle(ax, ay, ar);
-    A_GiveAttr(before, at);
+    WithAttr(*this, at, [&] { A_Circle(ax, ay, ar); });
 }
 
 void TJGdata::A_Arc(TJwwEntAttr at, double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
-    const int32_t before = EntN;
-    A_Arc(ax, ay, ar, asa, aea, ah, aka);
-    A_GiveAttr(before, at);
+    WithAttr(*this, at, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
 }
 
 void TJGdata::A_Text(TJwwEntAttr at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      const std::u16string& am) {
-    const int32_t before = EntN;
-    A_Text(ano, ax1, ay1, ax2, ay2, am);
-    A_GiveAttr(before, at);
+    WithAttr(*this, at, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
 }
 
 void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, const std::u16string& m) {
-    const int32_t before = EntN;
-    A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m);
-    A_GiveAttr(before, at);
+    WithAttr(*this, at, [&] { A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m); });
 }
 
 void TJGdata::A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2) {
-    const int32_t before = EntN;
-    A_Solid2(ax1, ay1, ax2, ay2);
-    A_GiveAttr(before, at);
+    WithAttr(*this, at, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
-    const int32_t before = EntN;
-    A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    A_GiveAttr(before, at);
+    WithAttr(*this, at, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
 }
 
 void TJGdata::A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
-    const int32_t before = EntN;
-    A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
-    A_GiveAttr(before, at);
+    WithAttr(*this, at, [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
 }
 
 void TJGdata::A_SolidC(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
-    const int32_t before = EntN;
-    A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod);
-    A_GiveAttr(before, at);
+    WithAttr(*this, at, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidD(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
-    const int32_t before = EntN;
-    A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod);
-    A_GiveAttr(before, at);
+    WithAttr(*this, at, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidO(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-    const int32_t before = EntN;
-    A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari);
-    A_GiveAttr(before, at);
+    WithAttr(*this, at, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
 
 void TJGdata::A_SolidG(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-    const int32_t before = EntN;
-    A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari);
-    A_GiveAttr(before, at);
+    WithAttr(*this, at, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
 }

@@ -1,8 +1,10 @@
-// The operating-system half of loading text files: reading a file's bytes. The
-// decoding and the line splitting live in TextLoad_common.cpp; the ANSI code page
-// decoder (DecodeAnsi) is declared in TextFile.h and defined per platform.
+// What the two platforms' halves of loading text files share: reading a file's bytes
+// (defined per platform) and the walk of the ANSI code page decoders (DecodeAnsi,
+// declared in TextFile.h and defined per platform). The decoding of the byte-order
+// marks and the line splitting live in TextLoad_common.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -25,6 +27,34 @@ inline size_t AsciiRunEnd(const unsigned char* p, size_t i, size_t n) {
     }
     while (i < n && p[i] < 0x80) ++i;
     return i;
+}
+
+// The ANSI decoders' common walk. Runs of ASCII bytes are widened here; every other
+// run (bytes of 0x80 or more, each lead byte with the byte after it, since a trail byte
+// may look like ASCII: so a run ends between characters of the whole text) of at most
+// `maxRun` bytes goes to `convert(p, n, o)`, which writes at most one unit per byte at o
+// and gives the end of what it wrote.
+template <class IsLead, class Convert>
+std::u16string DecodeAnsiRuns(std::string_view bytes, const IsLead& isLead, Convert&& convert,
+                              size_t maxRun = SIZE_MAX) {
+    std::u16string out(bytes.size(), u'\0');
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    char16_t* o = out.data();
+    size_t i = 0;
+    while (i < n) {
+        const size_t asciiEnd = AsciiRunEnd(p, i, n);
+        for (size_t k = i; k < asciiEnd; ++k) *o++ = p[k];
+        i = asciiEnd;
+        if (i == n) break;
+        size_t j = i;
+        while (j < n && p[j] >= 0x80 && j - i < maxRun) j += isLead(p[j]) ? 2 : 1;
+        if (j > n) j = n;
+        o = convert(p + i, j - i, o);
+        i = j;
+    }
+    out.resize(static_cast<size_t>(o - out.data()));
+    return out;
 }
 
 }  // namespace platform::detail

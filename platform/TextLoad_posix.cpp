@@ -108,28 +108,11 @@ private:
 }  // namespace
 
 std::u16string DecodeAnsi(std::string_view bytes) {
-    std::u16string out(bytes.size(), u'\0');
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t n = bytes.size();
-    char16_t* o = out.data();
     // Opened once per thread: readers decode many short runs.
     thread_local Cp932Decoder decoder;
-    size_t i = 0;
-    while (i < n) {
-        const size_t asciiEnd = detail::AsciiRunEnd(p, i, n);
-        for (size_t k = i; k < asciiEnd; ++k) *o++ = p[k];
-        i = asciiEnd;
-        if (i == n) break;
-        // The other run: bytes of 0x80 or more, each lead byte with the byte after it
-        // (a trail byte may look like ASCII).
-        size_t j = i;
-        while (j < n && p[j] >= 0x80) j += IsLeadByte(p[j]) ? 2 : 1;
-        if (j > n) j = n;
-        o = decoder.Run(p + i, j - i, o);
-        i = j;
-    }
-    out.resize(static_cast<size_t>(o - out.data()));
-    return out;
+    return detail::DecodeAnsiRuns(bytes, IsLeadByte, [](const unsigned char* p, size_t n, char16_t* o) {
+        return decoder.Run(p, n, o);
+    });
 }
 
 namespace detail {

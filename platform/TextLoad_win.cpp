@@ -51,29 +51,13 @@ private:
 }  // namespace
 
 std::u16string DecodeAnsi(std::string_view bytes) {
-    std::u16string out(bytes.size(), u'\0');
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t n = bytes.size();
-    char16_t* o = out.data();
     static const LeadBytes isLead;  // the code page is the system's for the whole run
-    size_t i = 0;
-    while (i < n) {
-        const size_t asciiEnd = detail::AsciiRunEnd(p, i, n);
-        for (size_t k = i; k < asciiEnd; ++k) *o++ = p[k];
-        i = asciiEnd;
-        if (i == n) break;
-        // The other run: bytes of 0x80 or more, each lead byte with the byte after it,
-        // so that the run ends where the whole text's conversion would be between characters.
-        size_t j = i;
-        while (j < n && p[j] >= 0x80 && j - i < kChunk) j += isLead(p[j]) ? 2 : 1;
-        if (j > n) j = n;
-        const int r = ::MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(p + i), static_cast<int>(j - i),
-                                            reinterpret_cast<wchar_t*>(o), static_cast<int>(j - i));
-        if (r > 0) o += r;
-        i = j;
-    }
-    out.resize(static_cast<size_t>(o - out.data()));
-    return out;
+    const auto convert = [](const unsigned char* p, size_t n, char16_t* o) {
+        const int r = ::MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(p), static_cast<int>(n),
+                                            reinterpret_cast<wchar_t*>(o), static_cast<int>(n));
+        return r > 0 ? o + r : o;
+    };
+    return detail::DecodeAnsiRuns(bytes, isLead, convert, kChunk);
 }
 
 namespace detail {
