@@ -1,8 +1,10 @@
 // Reading a host file of a million line segments. Generates a CP932 file like the
 // host's (header, attribute lines now and then, curves, texts, coordinates with a
-// leading blank and up to 15 significant digits), then prints the best of several
-// runs of: loading the raw bytes into memory, loading them as decoded lines, and the
-// whole OpenTempFile; the figure is OpenTempFile's time as a ratio to the raw load.
+// leading blank and up to 15 significant digits), then times in turns, keeping the
+// best of seven runs of each: loading the raw bytes into memory, loading them as
+// decoded UTF-16 lines (the whole-text loader), and the whole OpenTempFile; the
+// figure is OpenTempFile's time as a ratio to the raw load. With --profile it only
+// runs OpenTempFile twenty times and prints each time, for a profiler to look at.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -101,7 +103,6 @@ double Time(F&& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --profile: only OpenTempFile, many times, for a profiler to look at.
     const bool profile = argc > 1 && std::string(argv[1]) == "--profile";
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "rq62-read-bench";
     std::filesystem::create_directories(dir);
