@@ -57,6 +57,8 @@ const char* NextLineStart(const char* p, const char* end);
 class TextLineCursor {
 public:
     explicit TextLineCursor(const TextBytes& t);
+    TextLineCursor(const TextLineCursor&) = delete;  // it points into itself
+    TextLineCursor& operator=(const TextLineCursor&) = delete;
 
     enum class Kind { End, Ascii, Wide };
     // The next line: its bytes in `ascii`, or its text in `wide`.
@@ -73,8 +75,6 @@ public:
         return true;
     }
     void Skip(const char* next) { pos_ = next; }
-    // How far into the bytes the lines given out so far reach.
-    const char* Here() const { return pos_; }
 
 private:
     const char* pos_;
