@@ -283,7 +283,8 @@ size_t LineCountEstimate(const char* const body, const char* const end) {
         for (const char* q = p; q < stop; q = NextLineStart(q, stop)) ++ends;
         sampled += static_cast<size_t>(stop - p);
     }
-    return static_cast<size_t>(static_cast<double>(ends) * (static_cast<double>(n) / static_cast<double>(sampled)) * 1.05) + 16;
+    const double perByte = static_cast<double>(ends) / static_cast<double>(sampled);
+    return static_cast<size_t>(perByte * static_cast<double>(n) * 1.05) + 16;
 }
 
 const char* NextLineStart(const char* p, const char* end) {

@@ -141,9 +141,11 @@ TEST(ReaderBytes, SmallFilesInEveryEncoding) {
     ScratchDir dir;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         const std::string ansi = HostFileMaker(seed, false).File(3000);
-        ExpectSameDocument(readertest::U16(dir.Write("ansi.txt", ansi)), std::string("ANSI seed ") + std::to_string(seed));
+        ExpectSameDocument(readertest::U16(dir.Write("ansi.txt", ansi)),
+                           std::string("ANSI seed ") + std::to_string(seed));
         const std::string utf8 = HostFileMaker(seed, true).File(3000);
-        ExpectSameDocument(readertest::U16(dir.Write("utf8.txt", utf8)), std::string("UTF-8 seed ") + std::to_string(seed));
+        ExpectSameDocument(readertest::U16(dir.Write("utf8.txt", utf8)),
+                           std::string("UTF-8 seed ") + std::to_string(seed));
         platform::TextLines decoded;
         ASSERT_TRUE(platform::LoadTextLines(readertest::U16(dir.path() / "utf8.txt"), decoded));
         ExpectSameDocument(readertest::U16(dir.Write("utf16.txt", Utf16LE(decoded.text))),
@@ -171,7 +173,8 @@ TEST(ReaderBytes, DamagedFiles) {
     std::mt19937 rng(77);
     ScratchDir dir;
     for (int round = 0; round < 200; ++round) {
-        std::string bytes = HostFileMaker(static_cast<uint32_t>(round), round % 3 == 0).File(round % 50 == 0 ? 1100000 : 2000);
+        const size_t size = round % 50 == 0 ? 1100000 : 2000;  // now and then one for the second thread
+        std::string bytes = HostFileMaker(static_cast<uint32_t>(round), round % 3 == 0).File(size);
         const int damage = 1 + static_cast<int>(rng() % 12);
         for (int k = 0; k < damage && !bytes.empty(); ++k) {
             const size_t at = rng() % bytes.size();

@@ -161,7 +161,8 @@ TEST(ReaderCursor, NextLineStart) {
     const struct {
         std::string bytes;
         size_t next;
-    } cases[] = {{"ab\r\ncd", 4}, {"ab\ncd", 3}, {"ab\rcd", 3}, {"ab\r\r\n", 3}, {"ab", 2}, {"", 0}, {"\n", 1}, {"abcdefghijkl\r", 13}};
+    } cases[] = {{"ab\r\ncd", 4}, {"ab\ncd", 3}, {"ab\rcd", 3}, {"ab\r\r\n", 3},
+                 {"ab", 2},       {"", 0},      {"\n", 1},     {"abcdefghijkl\r", 13}};
     for (const auto& c : cases) {
         const char* p = c.bytes.data();
         EXPECT_EQ(platform::NextLineStart(p, p + c.bytes.size()) - p, static_cast<std::ptrdiff_t>(c.next)) << c.bytes;

@@ -273,7 +273,8 @@ bool SimdToken(const char* begin, const char* p, const char* end, double& out, c
     const __m128i nine = _mm_set1_epi8(9);
     const __m128i d0 = _mm_sub_epi8(y0, zeros);
     const __m128i d1 = _mm_sub_epi8(y1, zeros);
-    const unsigned digits = Mask32(_mm_cmpeq_epi8(_mm_min_epu8(d0, nine), d0), _mm_cmpeq_epi8(_mm_min_epu8(d1, nine), d1));
+    const unsigned digits =
+        Mask32(_mm_cmpeq_epi8(_mm_min_epu8(d0, nine), d0), _mm_cmpeq_epi8(_mm_min_epu8(d1, nine), d1));
     const bool negative = *p == '-';
     const int sign = (negative || *p == '+') ? 1 : 0;
     const int body = len - sign;  // the digits and the point
