@@ -255,9 +255,10 @@ inline unsigned Mask32(__m128i lo, __m128i hi) {
 
 // The token at p (up to the first blank, CR or LF) read sixteen bytes at a time: where
 // it stops is found from one pair of loads without waiting for its value, so reading
-// the next token need not wait either. False, deciding nothing, near the ends of the
-// bytes and for any token but a sign, at most 16 digits with at most one point, and a
-// mantissa up to 2^53 (QuickFloatAt then looks at it byte by byte).
+// the next token need not wait either. Takes a sign and then at most 16 digits and
+// points (one point at most, one digit at least) with a mantissa up to 2^53; false,
+// deciding nothing, for any other token and near the ends of the bytes (QuickFloatAt
+// then looks at it byte by byte).
 bool SimdToken(const char* begin, const char* p, const char* end, double& out, const char*& stop) {
     if (end - p < 32 || p - begin < 16) return false;
     const __m128i y0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
