@@ -248,8 +248,7 @@ bool LoadTextBytes(std::u16string_view path, TextBytes& out) {
             if (out.encoding == TextEncoding::Utf8Bom) {
                 ok = ValidUtf8(b.substr(out.body));
             } else if (IsUtf16(out.encoding)) {
-                out.wide.encoding = out.encoding;
-                ok = DecodeUtf16(b.substr(out.body), out.encoding == TextEncoding::Utf16BE, out.wide.text);
+                ok = Decode(b, out.wide);
                 std::string().swap(out.bytes);
                 out.body = 0;
                 if (ok) SplitLines(out.wide);
@@ -329,8 +328,7 @@ TextLineCursor::Kind TextLineCursor::Next(std::string_view& ascii, std::u16strin
         SplitLines(decoded_);
     }
     // The line end after an ASCII byte stands for itself.
-    if (e < n) e += (s[e] == '\r' && e + 1 < n && s[e + 1] == '\n') ? 2 : 1;
-    pos_ += e;
+    pos_ = NextLineStart(pos_ + e, end_);
     return isAscii ? Kind::Ascii : Next(ascii, wide);
 }
 

@@ -128,15 +128,6 @@ private:
     bool utf8_;
 };
 
-std::string Utf16LE(const std::u16string& text) {
-    std::string b = "\xFF\xFE";
-    for (char16_t c : text) {
-        b += static_cast<char>(c & 0xFF);
-        b += static_cast<char>(c >> 8);
-    }
-    return b;
-}
-
 TEST(ReaderBytes, SmallFilesInEveryEncoding) {
     ScratchDir dir;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
@@ -148,7 +139,7 @@ TEST(ReaderBytes, SmallFilesInEveryEncoding) {
                            std::string("UTF-8 seed ") + std::to_string(seed));
         platform::TextLines decoded;
         ASSERT_TRUE(platform::LoadTextLines(readertest::U16(dir.path() / "utf8.txt"), decoded));
-        ExpectSameDocument(readertest::U16(dir.Write("utf16.txt", Utf16LE(decoded.text))),
+        ExpectSameDocument(readertest::U16(dir.Write("utf16.txt", readertest::Utf16Bytes(decoded.text, false))),
                            std::string("UTF-16 seed ") + std::to_string(seed));
     }
 }

@@ -14,15 +14,10 @@ using platform::TextBytes;
 using platform::TextEncoding;
 using platform::TextLineCursor;
 using platform::TextLines;
+using readertest::LinesOf;
 using readertest::ScratchDir;
 
 namespace {
-
-std::vector<std::u16string> LinesOf(const TextLines& t) {
-    std::vector<std::u16string> v;
-    for (size_t i = 0; i < t.Count(); ++i) v.emplace_back(t.Line(i));
-    return v;
-}
 
 // The lines through the cursor. With `takeRaw`, a line that begins with "t" and is
 // ASCII up to its end is taken straight from the bytes (as the reader's fast path
@@ -53,16 +48,6 @@ std::vector<std::u16string> CursorLines(const TextBytes& t, bool takeRaw) {
         }
     }
     return out;
-}
-
-std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
-    std::string b = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (char16_t c : text) {
-        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
-        b += bigEndian ? hi : lo;
-        b += bigEndian ? lo : hi;
-    }
-    return b;
 }
 
 // Random bytes from pieces that meet at every kind of boundary: ASCII words, blanks,
@@ -104,7 +89,7 @@ TEST(ReaderCursor, GivesTheLinesOfTheWholeTextLoader) {
             case 0:
             case 1: bytes = RandomAnsi(rng); break;
             case 2: bytes = RandomUtf8(rng); break;
-            default: bytes = Utf16Bytes(RandomText(rng), rng() % 2 == 0); break;
+            default: bytes = readertest::Utf16Bytes(RandomText(rng), rng() % 2 == 0); break;
         }
         const std::u16string path = readertest::U16(dir.Write("cursor.txt", bytes));
         TextLines whole;

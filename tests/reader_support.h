@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/JwwGaibu.h"
 #include "platform/TextFile.h"
@@ -69,6 +70,24 @@ private:
 
 inline std::u16string U16(const std::filesystem::path& p) {
     return p.u16string();
+}
+
+// The lines of a loaded text, as strings.
+inline std::vector<std::u16string> LinesOf(const platform::TextLines& t) {
+    std::vector<std::u16string> v;
+    for (size_t i = 0; i < t.Count(); ++i) v.emplace_back(t.Line(i));
+    return v;
+}
+
+// A text as the bytes of a UTF-16 file with its byte-order mark.
+inline std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
+    std::string b = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t c : text) {
+        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+        b += bigEndian ? hi : lo;
+        b += bigEndian ? lo : hi;
+    }
+    return b;
 }
 
 // CP932 expectations hold on POSIX always, and on Windows only under code page 932.

@@ -11,15 +11,10 @@
 
 using platform::TextEncoding;
 using platform::TextLines;
+using readertest::LinesOf;
 using readertest::ScratchDir;
 
 namespace {
-
-std::vector<std::u16string> LinesOf(const TextLines& t) {
-    std::vector<std::u16string> v;
-    for (size_t i = 0; i < t.Count(); ++i) v.emplace_back(t.Line(i));
-    return v;
-}
 
 struct LoadCase {
     const char* what;
