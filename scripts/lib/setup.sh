@@ -32,11 +32,14 @@ rq62_install_prerequisites() {
 }
 
 rq62_stop_wine() {
-  wineserver -k 2>/dev/null || true
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
   [ -n "${RQ62_XVFB_PID:-}" ] && kill "$RQ62_XVFB_PID" 2>/dev/null || true
 }
 
-# Starts Xvfb on a free display and prepares a private Wine prefix (kept between runs).
+# Starts Xvfb on a free display, prepares a private Wine prefix (kept between runs) and
+# starts one persistent Wine server for everything that follows. A server started on
+# demand exits between programs, and a program that connects while it shuts down dies
+# at once ("recvmsg: Connection reset by peer").
 rq62_start_wine() {
   export LANG=ja_JP.UTF-8
   export WINEDEBUG=-all
@@ -54,4 +57,9 @@ rq62_start_wine() {
     wineboot -i >/dev/null 2>&1 || return 1
     wineserver -w
   fi
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  wineserver -p || return 1
+  # The first program brings up Wine's services; let that settle before any test runs.
+  wine cmd /c exit >/dev/null 2>&1 || true
 }
