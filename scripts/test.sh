@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds every preset and runs every test suite: native (sanitized Debug, Release) and
-# the 64-bit Windows build under Wine on a private X server. Installs what is missing
+# Builds every preset and runs every test suite: native (sanitized Debug, Release), the
+# 64-bit Windows build under Wine on a private X server (the dialog's tests one at a
+# time), and the checks of the 32-bit build that need no Windows to run. Installs what is missing
 # on Debian 12 first. Exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +22,7 @@ done
 
 passed=0
 failed=0
-for preset in linux-debug linux-release win64; do
+for preset in linux-debug linux-release win64 win32; do
   echo "=== tests: $preset"
   log=$(mktemp)
   ctest --preset "$preset" -j 2 2>&1 | tee "$log"
@@ -40,6 +41,6 @@ for preset in linux-debug linux-release win64; do
 done
 
 [ "$status" -eq 0 ] || echo "FAILED: see above"
-# One closing line over the three suites (linux-debug, linux-release, win64).
+# One closing line over the four suites.
 echo "total: $passed passed, $failed failed"
 exit "$status"
