@@ -31,7 +31,8 @@ struct WindowKind {
 };
 
 // Each control starts a group of its own except the second radio button, so that the
-// arrow keys move only between the two radio buttons.
+// arrow keys move only between the two radio buttons. Checking a radio button makes it
+// the group's one tab stop, so Tab enters the group at the choice already made.
 WindowKind KindOf(const form1::Control& c) {
     const DWORD child = WS_CHILD | WS_VISIBLE;
     switch (c.kind) {
@@ -164,8 +165,6 @@ void Form1Window::OnCommand(int id, int code) {
     switch (id) {
     case form1::kButton1: Model.Button1Click(); break;
     case form1::kButton2: Model.Button2Click(); break;
-    case form1::kRadioButton1:
-    case form1::kRadioButton2: FollowRadioTabStop(); break;
     default: break;
     }
 }
@@ -236,14 +235,16 @@ void Form1Window::FitClientArea() {
 // field so that the closed list has the table's height, and let the open list show
 // a few items.
 void Form1Window::FitComboHeight(HWND combo, int height) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // Steered by the height seen, since what the field reports back need not be what
+    // was set (Wine adds its margin to it).
+    LRESULT field = ::SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int attempt = 0; field != CB_ERR && attempt < 4; ++attempt) {
         RECT rc;
         ::GetWindowRect(combo, &rc);
         const int off = height - (rc.bottom - rc.top);
         if (off == 0) break;
-        const LRESULT field = ::SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-        if (field == CB_ERR) break;
-        ::SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + off);
+        field += off;
+        ::SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
     }
     ::SendMessageW(combo, CB_SETMINVISIBLE, kDropDownCount, 0);
     const LRESULT item = ::SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0);
@@ -254,28 +255,14 @@ void Form1Window::FitComboHeight(HWND combo, int height) {
     ::SetWindowPos(combo, nullptr, 0, 0, rc.right - rc.left, dropped, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Only the checked radio button is a tab stop, so Tab enters the group at the
-// choice already made (and never checks the other one by visiting it).
-void Form1Window::FollowRadioTabStop() {
-    for (int id : {form1::kRadioButton1, form1::kRadioButton2}) {
-        HWND w = Item(id);
-        const bool checked = ::SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        LONG_PTR style = ::GetWindowLongPtrW(w, GWL_STYLE);
-        style = checked ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
-        ::SetWindowLongPtrW(w, GWL_STYLE, style);
-    }
-}
-
 // ---- FormView ------------------------------------------------------------------------------
 
 void Form1Window::CheckRadioButton1() {
     ::CheckRadioButton(Dlg, form1::kRadioButton1, form1::kRadioButton2, form1::kRadioButton1);
-    FollowRadioTabStop();
 }
 
 void Form1Window::CheckRadioButton2() {
     ::CheckRadioButton(Dlg, form1::kRadioButton1, form1::kRadioButton2, form1::kRadioButton2);
-    FollowRadioTabStop();
 }
 
 bool Form1Window::RadioButton2Checked() {

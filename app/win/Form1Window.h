@@ -66,6 +66,5 @@ private:
     void CreateControls();
     void FitClientArea();
     void FitComboHeight(HWND combo, int height);
-    void FollowRadioTabStop();
     HWND Item(int id) const { return ::GetDlgItem(Dlg, id); }
 };

@@ -57,9 +57,19 @@ rq62_start_wine() {
     wineboot -i >/dev/null 2>&1 || return 1
     wineserver -w
   fi
+  # Debian's Wine does not find the fonts it ships (Tahoma, Marlett for the caption
+  # buttons, ...); from the prefix's font folder it loads them as Windows has them.
+  if [ -d /usr/share/wine/fonts ]; then
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  fi
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
   wineserver -p || return 1
-  # The first program brings up Wine's services; let that settle before any test runs.
-  wine cmd /c exit >/dev/null 2>&1 || true
+  # Japanese text in Tahoma comes from its linked font (MS UI Gothic) and, in edit
+  # controls, from Uniscribe's fallback (SimSun): let IPA Gothic stand in for both.
+  local face
+  for face in "MS UI Gothic" SimSun; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d IPAGothic /f >/dev/null 2>&1 || true
+  done
 }

@@ -66,6 +66,14 @@ TEST_F(Form1WindowTest, EveryControlUsesTahomaOfCharacterHeight13) {
         EXPECT_EQ(lf.lfHeight, -form1::kFontHeight);
         EXPECT_EQ(lf.lfWeight, FW_NORMAL);
         EXPECT_FALSE(lf.lfItalic);
+        // The face the system really draws with, not only the one asked for.
+        HDC dc = GetDC(Item(c.id));
+        HGDIOBJ old = SelectObject(dc, font);
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        SelectObject(dc, old);
+        ReleaseDC(Item(c.id), dc);
+        EXPECT_EQ(std::wstring(face), L"Tahoma");
     }
 }
 
@@ -108,11 +116,11 @@ TEST_F(Form1WindowTest, PaintsMoneyGreenRaisedPanelsAndTheNoteColour) {
         SCOPED_TRACE(r.what);
         EXPECT_EQ(PixelAt(r.x, r.y), r.expected);
     }
-    // The note's ninth line is a blank alone: its middle shows the note's background.
+    // The note's first line is short: right of it, the note's background shows.
     HWND memo = Item(form1::kMemo1);
-    const auto line9 = static_cast<int>(SendMessageW(memo, EM_LINEINDEX, 8, 0));
-    const LRESULT pos = SendMessageW(memo, EM_POSFROMCHAR, line9, 0);
-    POINT pt{120, static_cast<short>(HIWORD(pos)) + 4};
+    RECT inside;
+    GetClientRect(memo, &inside);
+    POINT pt{inside.right - 8, inside.top + 6};
     MapWindowPoints(memo, Window.Handle(), &pt, 1);
     EXPECT_EQ(PixelAt(pt.x, pt.y), Rgb(form1::kMemoColour));
 }
