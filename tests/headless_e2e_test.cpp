@@ -10,70 +10,17 @@
 
 #include "exchange/JwwGaibu.h"
 #include "form_test_support.h"
+#include "support/RunProgram.h"
 #include "util/MyFunc.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-extern char** environ;
-#endif
-
 using namespace formtest;
+using testsupport::RunProgram;
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kDriver = RQ62_HEADLESS_EXE;
 const fs::path kFixtures = fs::path(RQ62_SOURCE_DIR) / "tests" / "data" / "app";
-
-// Runs `exe` with `args`, its standard error into `errFile`; the exit code, or -1
-// when it could not be started.
-int RunProgram(const fs::path& exe, const std::vector<fs::path>& args, const fs::path& errFile) {
-#ifdef _WIN32
-    std::wstring cmd = L"\"" + exe.wstring() + L"\"";
-    for (const auto& a : args) cmd += L" \"" + a.wstring() + L"\"";
-    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
-    HANDLE err = CreateFileW(errFile.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (err == INVALID_HANDLE_VALUE) return -1;
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    si.hStdError = err;
-    PROCESS_INFORMATION pi{};
-    const BOOL ok = CreateProcessW(exe.wstring().c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                   &si, &pi);
-    CloseHandle(err);
-    if (!ok) return -1;
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return static_cast<int>(code);
-#else
-    std::vector<std::string> argStrings = {exe.string()};
-    for (const auto& a : args) argStrings.push_back(a.string());
-    std::vector<char*> argv;
-    for (auto& s : argStrings) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-#endif
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "form_test_support.h"
+#include "support/RunProgram.h"
 #include "resources/Form1Layout.h"
 
 using formtest::ReadBytes;
@@ -191,34 +192,6 @@ struct ProgramFolder {
     std::string SavedSettings() const { return ReadBytes(Dir.File("rq62.dat")); }
 };
 
-// Runs the headless driver on DIR; its exit code, or -1.
-int RunHeadless(const fs::path& dir, const fs::path& errFile) {
-    std::wstring cmd = L"\"" + kDriver.wstring() + L"\" \"" + dir.wstring() + L"\"";
-    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
-    HANDLE err = CreateFileW(errFile.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (err == INVALID_HANDLE_VALUE) return -1;
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    si.hStdError = err;
-    PROCESS_INFORMATION pi{};
-    const BOOL ok = CreateProcessW(kDriver.wstring().c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                   nullptr, &si, &pi);
-    CloseHandle(err);
-    if (!ok) return -1;
-    DWORD code = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(pi.hProcess, &code);
-    else
-        TerminateProcess(pi.hProcess, 1), WaitForSingleObject(pi.hProcess, 5000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return static_cast<int>(code);
-}
-
 // The headless driver's answer for the host file `input` and settings `settings`
 // (null: none); the settings it saves come back in `saved`.
 std::string HeadlessAnswer(const std::string& input, const std::string* settings, std::string* saved = nullptr) {
@@ -226,7 +199,7 @@ std::string HeadlessAnswer(const std::string& input, const std::string* settings
     TempDir logs;
     WriteBytes(dir.File("JWC_TEMP.TXT"), input);
     if (settings) WriteBytes(dir.File("rq62.dat"), *settings);
-    EXPECT_EQ(RunHeadless(dir.Path, logs.File("stderr.txt")), 0);
+    EXPECT_EQ(testsupport::RunProgram(kDriver, {dir.Path}, logs.File("stderr.txt")), 0);
     if (saved) *saved = ReadBytes(dir.File("rq62.dat"));
     return ReadBytes(dir.File("JWC_TEMP.TXT"));
 }
