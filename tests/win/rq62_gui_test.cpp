@@ -477,6 +477,12 @@ TEST(DialogLooks, WindowAndEveryControlMatchTheLayoutTable) {
     EXPECT_EQ(ComboItems(d.Item(form1::kComboBox1)), kinds);
     EXPECT_EQ(ComboItems(d.Item(form1::kComboBox2)), ColourItems());
     EXPECT_EQ(Text(d.Item(form1::kMemo1)), MemoText());
+    // The note is longer than its box: it opens at its first line and scrolls.
+    HWND memo = d.Item(form1::kMemo1);
+    EXPECT_EQ(Send(memo, EM_GETLINECOUNT), static_cast<LRESULT>(std::size(form1::kMemo1Lines)));
+    EXPECT_EQ(Send(memo, EM_GETFIRSTVISIBLELINE), 0);
+    PostMessageW(memo, WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_TRUE(WaitUntil([&] { return Send(memo, EM_GETFIRSTVISIBLELINE) > 0; }));
 
     PostMessageW(d.Dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(d.WaitExit(), 0);
