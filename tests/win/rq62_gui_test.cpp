@@ -324,21 +324,25 @@ public:
 private:
     PROCESS_INFORMATION Process{};
 
+    struct Search {
+        DWORD pid;
+        HWND found;
+    };
+
+    // A plain function: 32-bit Windows calls it with its own convention, which a
+    // lambda cannot take.
+    static BOOL CALLBACK MatchWindow(HWND w, LPARAM lp) {
+        auto* s = reinterpret_cast<Search*>(lp);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner != s->pid || !IsWindowVisible(w) || ClassOf(w) != "#32770") return TRUE;
+        s->found = w;
+        return FALSE;
+    }
+
     static HWND FindWindowOf(DWORD pid) {
-        struct Search {
-            DWORD pid;
-            HWND found;
-        } search{pid, nullptr};
-        EnumWindows(
-            [](HWND w, LPARAM lp) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(lp);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(w, &owner);
-                if (owner != s->pid || !IsWindowVisible(w) || ClassOf(w) != "#32770") return TRUE;
-                s->found = w;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        Search search{pid, nullptr};
+        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
         return search.found;
     }
 };
