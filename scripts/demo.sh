@@ -1,21 +1,52 @@
 #!/usr/bin/env bash
-# Runs the program's job on the bundled sample drawing: builds the headless driver,
-# copies the sample's JWC_TEMP.TXT into a scratch folder, runs the driver there as a
-# user pressing OK with the default choices, and shows what the host would read back.
+# Runs the program as a user of the host would: builds rq62.exe, lays out a fresh
+# folder like a user's installation (rq62.exe and rq62.bat) with the bundled sample
+# drawing as the host's JWC_TEMP.TXT, and runs the program there under Wine. With a
+# display you see the dialog and decide; without one, a private X server shows it, a
+# picture of the dialog is saved beside the answer and OK is pressed for you. Ends by
+# printing the answer the host would read back.
+#   scripts/demo.sh              the real program (Wine)
+#   scripts/demo.sh --headless   the same job through the headless driver, no Wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/setup.sh
+source scripts/lib/dialog.sh
 
-rq62_install_packages "${RQ62_NATIVE_PACKAGES[@]}"
-cmake --preset linux-release >/dev/null
-cmake --build --preset linux-release --target rq62-headless
-
+sample=dist/sample/JWC_TEMP.TXT
 work=$(mktemp -d)
-cp scripts/demo/JWC_TEMP.TXT "$work/"
-echo "=== the host's selection: $(grep -c '^ ' "$work/JWC_TEMP.TXT") segments (scripts/demo/JWC_TEMP.TXT)"
-echo "=== status texts of the run"
-build/linux-release/app/rq62-headless "$work"
-echo "=== JWC_TEMP.TXT as the host reads it back (CP932 shown as UTF-8)"
-iconv -f CP932 -t UTF-8 "$work/JWC_TEMP.TXT"
-echo "=== $(grep -c '^pt ' "$work/JWC_TEMP.TXT") points; settings saved in $work/rq62.dat:"
-cat "$work/rq62.dat"
+echo "=== the host's selection: $(grep -c '^ ' "$sample") segments ($sample), in $work"
+cp "$sample" "$work/"
+
+if [ "${1:-}" = "--headless" ]; then
+  rq62_install_packages "${RQ62_NATIVE_PACKAGES[@]}"
+  cmake --preset linux-release >/dev/null
+  cmake --build --preset linux-release --target rq62-headless
+  echo "=== status texts of the run"
+  build/linux-release/app/rq62-headless "$work"
+else
+  rq62_install_prerequisites
+  rq62_install_packages "${RQ62_PICTURE_PACKAGES[@]}"
+  cmake --preset win64 >/dev/null
+  cmake --build --preset win64 --target rq62
+  cp build/win64/app/rq62.exe dist/rq62.bat "$work/"
+  if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
+    rq62_prepare_wine
+    echo "=== the dialog is open on your display: choose, then OK or Cancel"
+    (cd "$work" && wine rq62.exe)
+  else
+    rq62_start_wine
+    echo "=== no display: the dialog runs on a private X server and OK is pressed for you"
+    rq62_dialog_run "$work" Return "$work/dialog.png"
+    echo "=== the dialog as it was shown: $work/dialog.png"
+  fi
+fi
+
+if [ "$(head -c 2 "$work/JWC_TEMP.TXT")" = "hq" ]; then
+  echo "=== cancelled: JWC_TEMP.TXT is as the host wrote it, nothing is drawn"
+  exit 0
+fi
+echo "=== JWC_TEMP.TXT as the host reads it back (shown as UTF-8)"
+if [ "$(head -c 3 "$work/JWC_TEMP.TXT")" = $'\xef\xbb\xbf' ]; then cat "$work/JWC_TEMP.TXT"; else iconv -f CP932 -t UTF-8 "$work/JWC_TEMP.TXT"; fi
+echo "=== $(grep -c '^pt ' "$work/JWC_TEMP.TXT") points drawn; settings saved in $work/rq62.dat:"
+sed '1s/^\xEF\xBB\xBF//' "$work/rq62.dat" | tr -d '\r'
+[ ! -f "$work/dialog.png" ] || echo "=== picture of the dialog: $work/dialog.png"

@@ -5,7 +5,10 @@ rq62_sudo() {
 }
 
 RQ62_NATIVE_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev)
-RQ62_ALL_PACKAGES=("${RQ62_NATIVE_PACKAGES[@]}" mingw-w64 wine wine64 xvfb xauth locales fonts-ipafont-gothic)
+RQ62_ALL_PACKAGES=("${RQ62_NATIVE_PACKAGES[@]}" mingw-w64 wine wine64 xvfb xauth xdotool unzip locales
+  fonts-ipafont-gothic)
+# Pictures of the dialog (the demo without a display, the screenshot script).
+RQ62_PICTURE_PACKAGES=(imagemagick)
 
 # Installs the named Debian packages that are missing.
 rq62_install_packages() {
@@ -31,25 +34,36 @@ rq62_install_prerequisites() {
   fi
 }
 
+# Ends the Wine server of this prefix and the X server that rq62_start_xvfb started.
 rq62_stop_wine() {
   [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
-  [ -n "${RQ62_XVFB_PID:-}" ] && kill "$RQ62_XVFB_PID" 2>/dev/null || true
+  if [ -n "${RQ62_XVFB_PID:-}" ]; then
+    kill "$RQ62_XVFB_PID" 2>/dev/null || true
+    local deadline=$((SECONDS + 5))
+    while kill -0 "$RQ62_XVFB_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
+    RQ62_XVFB_PID=
+  fi
 }
 
-# Starts Xvfb on a free display, prepares a private Wine prefix (kept between runs) and
-# starts one persistent Wine server for everything that follows. A server started on
-# demand exits between programs, and a program that connects while it shuts down dies
-# at once ("recvmsg: Connection reset by peer").
-rq62_start_wine() {
-  export LANG=ja_JP.UTF-8
-  export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="
-  export WINEPREFIX="${RQ62_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/rq62-wine}"
+# Starts Xvfb on a free display and points DISPLAY at it.
+rq62_start_xvfb() {
   local n=90
   while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
   Xvfb ":$n" -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
   RQ62_XVFB_PID=$!
   export DISPLAY=":$n"
+  trap rq62_stop_wine EXIT
+}
+
+# Prepares a private Wine prefix (kept between runs) and starts one persistent Wine
+# server for everything that follows. A server started on demand exits between
+# programs, and a program that connects while it shuts down dies at once
+# ("recvmsg: Connection reset by peer").
+rq62_prepare_wine() {
+  export LANG=ja_JP.UTF-8
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="${RQ62_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/rq62-wine}"
   trap rq62_stop_wine EXIT
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "=== preparing the Wine prefix $WINEPREFIX"
@@ -72,4 +86,10 @@ rq62_start_wine() {
   for face in "MS UI Gothic" SimSun; do
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d IPAGothic /f >/dev/null 2>&1 || true
   done
+}
+
+# Wine on a private X server, as the tests and a machine without a display need it.
+rq62_start_wine() {
+  rq62_start_xvfb
+  rq62_prepare_wine
 }
