@@ -575,6 +575,12 @@ INSTANTIATE_TEST_SUITE_P(
                                if (focused) d.Key(VK_RETURN);
                                return focused;
                            }},
+                    OkCase{"EnterInClosedColourList", {60, 70, 1, 6, "3", 265},
+                           [](const Dialog& d) {
+                               auto focused = d.FocusOn(form1::kComboBox2);
+                               if (focused) d.Key(VK_RETURN);
+                               return focused;
+                           }},
                     OkCase{"AltY", {140, 90, 1, 5, "0.5", 3},
                            [](const Dialog& d) {
                                d.AltKey('Y');
