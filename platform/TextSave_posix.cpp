@@ -2,6 +2,7 @@
 // glibc's iconv, and the replacement of a file by rename(2) from a sibling file.
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <bit>
@@ -98,6 +99,11 @@ void AnsiEncoder::AppendNonAscii(std::string& out, std::u16string_view run) {
 }
 
 bool ReplaceFileWithBytes(std::u16string_view path, std::string_view bytes) {
+    // Writing past the file size limit raises SIGXFSZ, which by default ends the process
+    // before it can remove the temporary file: such a file fails here, before it exists.
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes.size() > limit.rlim_cur)
+        return false;
     const std::string target = NativePath(path);
     static unsigned counter = 0;
     std::string temp;
