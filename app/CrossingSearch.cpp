@@ -34,7 +34,8 @@
 //    it and any segment with a non-finite or enormous coordinate, or with an x difference
 //    at the edge of the snapping window, is tried against every other segment whose
 //    widened box it meets (LineCross needs the point in both boxes). The cell size is
-//    chosen so that only a few segments (at most about 32) can fall here.
+//    chosen so that only a few segments (at most about 32) can fall here; when many do
+//    (huge coordinates), a grid of their boxes finds the boxes they meet.
 // 3. The grid. Every other segment registers in every cell that its band touches:
 //    walking along its major axis column by column (or row by row), the band over each
 //    column is bounded by the exact line at the column's edges plus its half-width, and
@@ -52,14 +53,18 @@
 //    pairs with only row descriptions from the rows; a flat segment and a steep one meet
 //    only where their y ranges in the cell overlap. Every filter on the way compares
 //    bounds that were widened for their own rounding, so it only drops pairs whose
-//    computed crossing cannot be in this cell.
+//    computed crossing cannot be in this cell. Pairs of segments that LineCross takes for
+//    parallel (a stack of identical or collinear ones) give no crossing and are skipped.
 // The curve rule is applied when the pairs are replayed, with the same PairCrossing as
-// the nested loop.
+// the nested loop. Inputs with far more crossing pairs than segments (many segments
+// through one point) run the nested loop itself instead, which holds no list of pairs.
 #include "app/CrossingSearch.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <utility>
 
 #include "util/MyFunc.h"
 
@@ -97,6 +102,15 @@ constexpr double kSnapOutLo = -1.6e-8, kSnapOutHi = 0.6e-8;
 constexpr double kBoxSlack = 1.0000001e-8;
 // Cells whose strips are paired one by one instead of by the sorted sweep.
 constexpr size_t kSmallCell = 12;
+// Slopes closer than this always snap together in LineCross (its window is -1.5e-8 to
+// 0.5e-8), so such segments never cross: stacks of them need not be paired.
+constexpr double kSameSlope = 0.25e-8;
+// Cells with more strips than this are checked for such stacks.
+constexpr size_t kStackCheck = 64;
+// Marks a strip that stands for a stack of strips (see EnumerateStacked).
+constexpr uint32_t kStackBit = 0x80000000u;
+// Up to this many finite specials are each tried against all segments.
+constexpr size_t kFewSpecials = 64;
 
 enum : uint8_t {
     kSkipped = 1,    // "z3": in no pair
@@ -111,6 +125,9 @@ enum : uint8_t {
 struct Box {
     double xlo, xhi, ylo, yhi;
 };
+
+// Thrown when the accepted pairs outgrow their budget (see Search::Keep).
+struct TooManyPairs {};
 
 inline double MaxAbs(const TJwwEntLine& s) {
     return std::max(std::max(std::fabs(s.x1), std::fabs(s.x2)), std::max(std::fabs(s.y1), std::fabs(s.y2)));
@@ -226,7 +243,8 @@ public:
     Search(const TJwwEntLine* lines, int32_t n, double cellSize, CrossingStats& stats)
         : lines_(lines), n_(static_cast<uint32_t>(n)), stats_(stats), forcedCell_(cellSize) {}
 
-    void Run(CrossingVisitor& v);
+    // False, before any event, when it gave up on too many pairs or too little memory.
+    bool Run(CrossingVisitor& v);
 
 private:
     void Classify();
@@ -237,9 +255,14 @@ private:
     bool BuildCells();
     void SearchCell(uint32_t cell);
     template <class R> void EnumerateStrips(std::vector<Strip>& ps, R&& report);
+    template <class R> void EnumerateStacked(std::vector<Strip>& ps, R&& report);
+    void Keep(uint64_t pair);
+    void Find();
     void CrossFlatSteep(uint32_t cell);
     void Consider(uint32_t a, uint32_t b, uint32_t cell);
     void BruteForce();
+    void SpecialsByGrid(const std::vector<uint32_t>& fin);
+    void TryPair(uint32_t i, uint32_t j);
     void Emit(CrossingVisitor& v);
 
     int64_t ColOf(double x) const {
@@ -280,6 +303,14 @@ private:
     std::vector<uint64_t> pairs_;
 
     std::vector<Strip> strips_, scratch_;
+    struct SlopeAt {
+        double m;  // +inf for vertical segments
+        uint32_t at;
+    };
+    std::vector<SlopeAt> slopes_, slopeScratch_;
+    std::vector<Strip> reduced_;
+    std::vector<uint32_t> members_, stackStart_;  // a stack's strips, as places in the cell's list
+    size_t pairLimit_ = 0;
     std::vector<size_t> runs_, nextRuns_;
     std::vector<Span> flat_, steep_, spanScratch_;
 };
@@ -521,7 +552,15 @@ void Search::Consider(uint32_t a, uint32_t b, uint32_t cell) {
     ++stats_.lineCrossCalls;
     if (MyFunc::LineCross(p->x1, p->y1, p->x2, p->y2, q->x1, q->y1, q->x2, q->y2, cx, cy) != 1) return;
     if (static_cast<uint32_t>(RowOf(cy) * nx_ + ColOf(cx)) != cell) return;  // another cell's pair
-    pairs_.push_back(static_cast<uint64_t>(p->index) << 32 | q->index);
+    Keep(static_cast<uint64_t>(p->index) << 32 | q->index);
+}
+
+// The accepted pairs wait in memory for the replay. Far more of them than segments means
+// that many segments cross one another, and then the literal loop, which keeps none, is
+// both leaner and faster (see Run).
+void Search::Keep(uint64_t pair) {
+    if (pairs_.size() >= pairLimit_) throw TooManyPairs{};
+    pairs_.push_back(pair);
 }
 
 // Reports every pair of strips that is not entirely one below the other at both edges.
@@ -581,6 +620,93 @@ void Search::EnumerateStrips(std::vector<Strip>& ps, R&& report) {
     }
 }
 
+// A stack of strips whose segments are all vertical, or whose slopes lie within
+// kSameSlope of the stack's first, holds no crossing pair (LineCross takes every pair of
+// it for parallel), yet its strips all meet: identical or collinear segments piled into
+// one cell would be paired all with all. So where the sweep would report many pairs,
+// each stack enters it as one strip spanning its members, and a reported pair is opened
+// up into the member pairs that meet. A strip that meets a member meets the span, so the
+// pairs reported are exactly those of the plain sweep less the pairs inside a stack.
+template <class R>
+void Search::EnumerateStacked(std::vector<Strip>& ps, R&& report) {
+    const size_t k = ps.size();
+    bool stacked = false;
+    if (k > kStackCheck) {
+        // The pairs of the sweep's first kind, counted without visiting them.
+        NaturalSort(ps, scratch_, runs_, nextRuns_, [](const Strip& p, const Strip& q) { return p.a0 < q.a0; });
+        const size_t enough = 16 * k + 4096;
+        size_t meets = 0;
+        for (size_t a = 0; a + 1 < k && meets <= enough; ++a) {
+            const auto from = ps.begin() + static_cast<std::ptrdiff_t>(a + 1);
+            meets += static_cast<size_t>(
+                std::upper_bound(from, ps.end(), ps[a].b0, [](double v, const Strip& q) { return v < q.a0; }) - from);
+        }
+        stacked = meets > enough;
+    }
+    if (!stacked) {
+        EnumerateStrips(ps, report);
+        return;
+    }
+    slopes_.clear();
+    for (uint32_t a = 0; a < k; ++a) {
+        const SegData& L = segs_[ps[a].seg];
+        slopes_.push_back({(L.cls & kVertical) ? kInf : (L.y2 - L.y1) / (L.x2 - L.x1), a});
+    }
+    NaturalSort(slopes_, slopeScratch_, runs_, nextRuns_, [](const SlopeAt& p, const SlopeAt& q) { return p.m < q.m; });
+    reduced_.clear();
+    members_.clear();
+    stackStart_.clear();
+    for (size_t a = 0; a < k;) {
+        const double m0 = slopes_[a].m;
+        size_t b = a + 1;
+        if (m0 == kInf) {
+            b = k;  // the vertical ones sort last
+        } else {
+            while (b < k && slopes_[b].m - m0 < kSameSlope) ++b;
+        }
+        if (b - a == 1) {
+            reduced_.push_back(ps[slopes_[a].at]);
+            a = b;
+            continue;
+        }
+        Strip span = ps[slopes_[a].at];
+        stackStart_.push_back(static_cast<uint32_t>(members_.size()));
+        for (size_t c = a; c < b; ++c) {
+            const Strip& s = ps[slopes_[c].at];
+            members_.push_back(slopes_[c].at);
+            span.a0 = std::min(span.a0, s.a0);
+            span.b0 = std::max(span.b0, s.b0);
+            span.a1 = std::min(span.a1, s.a1);
+            span.b1 = std::max(span.b1, s.b1);
+        }
+        span.seg = kStackBit | static_cast<uint32_t>(stackStart_.size() - 1);
+        span.both = 0;
+        reduced_.push_back(span);
+        a = b;
+    }
+    stackStart_.push_back(static_cast<uint32_t>(members_.size()));
+    // The strip itself, or each member of the stack it stands for (ps is left as it is).
+    const auto each = [&](const Strip& s, const auto& f) {
+        if (!(s.seg & kStackBit)) {
+            f(s);
+            return;
+        }
+        const uint32_t g = s.seg & ~kStackBit;
+        for (uint32_t m = stackStart_[g]; m < stackStart_[g + 1]; ++m) f(ps[members_[m]]);
+    };
+    EnumerateStrips(reduced_, [&](const Strip& p, const Strip& q) {
+        if (!((p.seg | q.seg) & kStackBit)) {
+            report(p, q);
+            return;
+        }
+        each(p, [&](const Strip& x) {
+            each(q, [&](const Strip& y) {
+                if (!(x.b0 < y.a0 && x.b1 < y.a1) && !(y.b0 < x.a0 && y.b1 < x.a1)) report(x, y);
+            });
+        });
+    });
+}
+
 // Flat segments (only a column description) against steep ones (only a row one).
 void Search::CrossFlatSteep(uint32_t cell) {
     if (flat_.empty() || steep_.empty()) return;
@@ -619,7 +745,7 @@ void Search::SearchCell(uint32_t cell) {
         strips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, s, (L.cls & kHasV) ? 1u : 0u});
         if (!(L.cls & kHasV)) flat_.push_back({std::min(c0, c1) - h, std::max(c0, c1) + h, s});
     }
-    EnumerateStrips(strips_, [&](const Strip& p, const Strip& q) {
+    EnumerateStacked(strips_, [&](const Strip& p, const Strip& q) {
         const Box bp = BoxOf(segs_[p.seg]), bq = BoxOf(segs_[q.seg]);
         if (BoxesMeet(bp, bq) && MeetWithin(p, q, xl, xr, std::max(bp.xlo, bq.xlo), std::min(bp.xhi, bq.xhi)))
             Consider(p.seg, q.seg, cell);
@@ -645,7 +771,7 @@ void Search::SearchCell(uint32_t cell) {
             steep_.push_back({std::max(b.ylo, yb), std::min(b.yhi, yt), s});
         }
     }
-    EnumerateStrips(strips_, [&](const Strip& p, const Strip& q) {
+    EnumerateStacked(strips_, [&](const Strip& p, const Strip& q) {
         if (p.both && q.both) return;  // found over the column
         const Box bp = BoxOf(segs_[p.seg]), bq = BoxOf(segs_[q.seg]);
         if (BoxesMeet(bp, bq) && MeetWithin(p, q, yb, yt, std::max(bp.ylo, bq.ylo), std::min(bp.yhi, bq.yhi)))
@@ -655,7 +781,123 @@ void Search::SearchCell(uint32_t cell) {
     CrossFlatSteep(cell);
 }
 
+void Search::TryPair(uint32_t i, uint32_t j) {
+    double cx = 0, cy = 0;
+    ++stats_.lineCrossCalls;
+    const TJwwEntLine& A = lines_[i];
+    const TJwwEntLine& B = lines_[j];
+    if (MyFunc::LineCross(A.x1, A.y1, A.x2, A.y2, B.x1, B.y1, B.x2, B.y2, cx, cy) == 1)
+        Keep(static_cast<uint64_t>(i) << 32 | j);
+}
+
+// Many finite specials (huge coordinates make every segment one): each is paired with
+// the segments whose widened box meets its own through a coarse grid of their boxes,
+// instead of with all n. The column (row) of a coordinate is the number of boundaries at
+// or below it, boundaries being quantiles of the specials' boxes, so crowded parts get
+// narrow cells; the map is monotone, so two boxes that meet share a cell, and a pair is
+// taken only in the lowest cell that both hold.
+void Search::SpecialsByGrid(const std::vector<uint32_t>& fin) {
+    const size_t S = fin.size();
+    std::vector<Box> boxes(S);
+    for (size_t a = 0; a < S; ++a) boxes[a] = WidenedBox(lines_[fin[a]]);
+    std::vector<double> xs(S), ys(S), bx, by;
+    for (size_t a = 0; a < S; ++a) {
+        xs[a] = boxes[a].xlo;
+        ys[a] = boxes[a].ylo;
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    const auto at = [](const std::vector<double>& bounds, double v) -> int32_t {
+        return static_cast<int32_t>(std::upper_bound(bounds.begin(), bounds.end(), v) - bounds.begin());
+    };
+    struct Range {
+        int32_t c0, c1, r0, r1;
+    };
+    const auto rangeOf = [&](const Box& b) -> Range {
+        return {at(bx, b.xlo), at(bx, b.xhi), at(by, b.ylo), at(by, b.yhi)};
+    };
+    int32_t nx = std::max(1, static_cast<int32_t>(std::sqrt(static_cast<double>(S))));
+    int32_t ny = nx;
+    std::vector<Range> ranges(S);
+    for (;;) {
+        bx.clear();
+        by.clear();
+        for (int32_t k = 1; k < nx; ++k) bx.push_back(xs[static_cast<size_t>(k) * S / static_cast<size_t>(nx)]);
+        for (int32_t k = 1; k < ny; ++k) by.push_back(ys[static_cast<size_t>(k) * S / static_cast<size_t>(ny)]);
+        uint64_t total = 0;
+        for (size_t a = 0; a < S; ++a) {
+            ranges[a] = rangeOf(boxes[a]);
+            total += static_cast<uint64_t>(ranges[a].c1 - ranges[a].c0 + 1) *
+                     static_cast<uint64_t>(ranges[a].r1 - ranges[a].r0 + 1);
+        }
+        if (total <= 8 * S + 4096 || (nx == 1 && ny == 1)) break;
+        nx = std::max(1, nx / 2);
+        ny = std::max(1, ny / 2);
+    }
+    const auto cellOf = [&](int32_t iy, int32_t ix) {
+        return static_cast<size_t>(iy) * static_cast<size_t>(nx) + static_cast<size_t>(ix);
+    };
+    std::vector<uint32_t> start(cellOf(ny - 1, nx - 1) + 2, 0);
+    for (const Range& r : ranges)
+        for (int32_t iy = r.r0; iy <= r.r1; ++iy)
+            for (int32_t ix = r.c0; ix <= r.c1; ++ix) ++start[cellOf(iy, ix) + 1];
+    for (size_t c = 0; c + 1 < start.size(); ++c) start[c + 1] += start[c];
+    std::vector<uint32_t> members(start.back());
+    {
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (uint32_t a = 0; a < S; ++a)
+            for (int32_t iy = ranges[a].r0; iy <= ranges[a].r1; ++iy)
+                for (int32_t ix = ranges[a].c0; ix <= ranges[a].c1; ++ix) members[fill[cellOf(iy, ix)]++] = a;
+    }
+    const auto lowest = [](const Range& p, const Range& q) {
+        return std::make_pair(std::max(p.r0, q.r0), std::max(p.c0, q.c0));
+    };
+    // Specials with each other.
+    for (int32_t iy = 0; iy < ny; ++iy)
+        for (int32_t ix = 0; ix < nx; ++ix) {
+            const size_t cell = cellOf(iy, ix);
+            for (uint32_t p = start[cell]; p < start[cell + 1]; ++p)
+                for (uint32_t q = p + 1; q < start[cell + 1]; ++q) {
+                    const uint32_t a = members[p], b = members[q];
+                    if (lowest(ranges[a], ranges[b]) != std::make_pair(iy, ix)) continue;
+                    const uint32_t i = std::min(fin[a], fin[b]), j = std::max(fin[a], fin[b]);
+                    if (BoxesMeet(lines_[i], lines_[j])) TryPair(i, j);
+                }
+        }
+    // Every other segment with the specials of its cells.
+    for (uint32_t t = 0; t < n_; ++t) {
+        if (cls_[t] & (kSkipped | kSpecial)) continue;
+        const Range r = rangeOf(WidenedBox(lines_[t]));
+        for (int32_t iy = r.r0; iy <= r.r1; ++iy)
+            for (int32_t ix = r.c0; ix <= r.c1; ++ix) {
+                const size_t cell = cellOf(iy, ix);
+                for (uint32_t p = start[cell]; p < start[cell + 1]; ++p) {
+                    const uint32_t a = members[p];
+                    if (lowest(ranges[a], r) != std::make_pair(iy, ix)) continue;
+                    const uint32_t i = std::min(fin[a], t), j = std::max(fin[a], t);
+                    if (BoxesMeet(lines_[i], lines_[j])) TryPair(i, j);
+                }
+            }
+    }
+}
+
 void Search::BruteForce() {
+    std::vector<uint32_t> fin;
+    for (uint32_t s : special_)
+        if (!(cls_[s] & kNonFinite)) fin.push_back(s);
+    if (fin.size() > kFewSpecials) {
+        // Pairs with a non-finite segment (no box to trust) here, the others by the grid.
+        for (uint32_t s : special_) {
+            if (!(cls_[s] & kNonFinite)) continue;
+            for (uint32_t t = 0; t < n_; ++t) {
+                if (t == s || (cls_[t] & kSkipped)) continue;
+                if ((cls_[t] & kNonFinite) && t < s) continue;  // done when t was the one
+                TryPair(std::min(s, t), std::max(s, t));
+            }
+        }
+        SpecialsByGrid(fin);
+        return;
+    }
     for (uint32_t s : special_) {
         const bool sFinite = !(cls_[s] & kNonFinite);
         for (uint32_t t = 0; t < n_; ++t) {
@@ -668,7 +910,7 @@ void Search::BruteForce() {
             const TJwwEntLine& A = lines_[i];
             const TJwwEntLine& B = lines_[j];
             if (MyFunc::LineCross(A.x1, A.y1, A.x2, A.y2, B.x1, B.y1, B.x2, B.y2, cx, cy) == 1)
-                pairs_.push_back(static_cast<uint64_t>(i) << 32 | j);
+                Keep(static_cast<uint64_t>(i) << 32 | j);
         }
     }
 }
@@ -704,7 +946,8 @@ void Search::Emit(CrossingVisitor& v) {
     }
 }
 
-void Search::Run(CrossingVisitor& v) {
+void Search::Find() {
+    pairLimit_ = std::max<size_t>(size_t{1} << 24, size_t{32} * n_);
     Classify();
     if (ChooseGrid()) {
         SetHalfWidths();
@@ -740,7 +983,35 @@ void Search::Run(CrossingVisitor& v) {
     }
     stats_.bruteForceSegments = static_cast<int32_t>(special_.size());
     BruteForce();
+}
+
+bool Search::Run(CrossingVisitor& v) {
+    try {
+        Find();
+    } catch (const TooManyPairs&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     Emit(v);
+    return true;
+}
+
+// The nested loop itself, counted like the search.
+void LiteralLoop(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v, CrossingStats& stats) {
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        v.FirstSegment(i);
+        if (lines[i].att.Attr & 4) continue;
+        for (int32_t j = i + 1; j < n; ++j) {
+            if (lines[j].att.Attr & 4) continue;
+            double cx = 0, cy = 0;
+            ++stats.lineCrossCalls;
+            if (PairCrossing(lines[i], lines[j], cx, cy)) {
+                ++stats.pairsFound;
+                v.Crossing(cx, cy);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -751,8 +1022,15 @@ void FindCrossingsWithCellSize(const TJwwEntLine* lines, int32_t n, CrossingVisi
     CrossingStats& st = stats ? *stats : local;
     st = CrossingStats{};
     if (n <= 0) return;
-    Search search(lines, n, cellSize, st);
-    search.Run(v);
+    bool done;
+    {
+        Search search(lines, n, cellSize, st);
+        done = search.Run(v);
+    }  // its memory goes before the loop starts
+    if (!done) {
+        st.pairsFound = 0;
+        LiteralLoop(lines, n, v, st);
+    }
 }
 
 void FindCrossings(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v, CrossingStats* stats) {

@@ -472,3 +472,35 @@ TEST(CrossingSearch, ExactTestsStayProportionalToTheSegments) {
         EXPECT_GT(log.crossings, n / 4) << shape.name;
     }
 }
+
+// Piles that hand the search many candidate pairs without crossings (identical or
+// collinear segments stacked in one cell), and many segments too far out for the grid:
+// the answer is still the nested loop's, and the exact tests stay proportional to the
+// segments instead of growing with their square.
+TEST(CrossingSearch, StacksAndFarSegmentsStayProportional) {
+    const int32_t n = 3000;
+    struct Row {
+        const char* what;
+        std::function<TJwwEntLine(int32_t)> make;
+    };
+    const Row rows[] = {
+        {"identical", [](int32_t) { return Raw(0, 0, 1000, 657); }},
+        {"collinear, overlapping", [](int32_t i) { return Raw(i * 0.25, i * 0.1, 500 + i * 0.25, 200 + i * 0.1); }},
+        {"vertical, one above the other", [](int32_t i) { return Raw(7, i * 0.5, 7, 100 + i * 0.5); }},
+        {"far out, short", [](int32_t i) {
+             const double x = 1e300 + (i % 60) * 1e296, y = 1e300 + (i / 60) * 1e296;
+             return Raw(x, y, x + 1.5e296, y + 1.5e296 * ((i % 3) - 1));
+         }},
+    };
+    for (const Row& row : rows) {
+        Lines lines;
+        for (int32_t i = 0; i < n; ++i) lines.push_back(row.make(i));
+        // One segment across the pile, so that the answer is not empty.
+        lines.push_back(Raw(lines[0].x1 + 1, lines[0].y2 + 50, lines[0].x2 - 1, lines[0].y1 - 50));
+        EventLog log;
+        CrossingStats stats;
+        FindCrossings(lines.data(), n + 1, log, &stats);
+        EXPECT_LT(stats.lineCrossCalls, 20LL * n) << row.what;
+        ExpectSameAsReference(lines, row.what);
+    }
+}

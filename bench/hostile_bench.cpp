@@ -1,0 +1,966 @@
+// Hostile and huge inputs, run through the whole job. For each input it writes a
+// JWC_TEMP.TXT into a folder of its own, runs the headless driver on that folder as a
+// child process (with a deadline and a cap on its address space), and prints what the
+// program must do with the input, what it did (the segments it read, from its first
+// status text "線分：N"; the points it wrote, the `pt` lines of the answer; the answer's
+// first lines), whether the two agree, and the job's wall and CPU time and peak memory.
+// The expectations are worked out here from how each input is built, not by running
+// the crossing search. Exits with 1 when an input crashed or gave another result than
+// the documented one; inputs that only ran out of time are shown in the table, as
+// figures are.
+//
+//   hostile_bench [--only NAME,...] [--keep DIR] [--sizes N,N,...] [--deadline S]
+//                 [--memory-limit MB] [--headless PATH] [--list]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Platform.h"
+
+#ifdef _WIN32
+#error "hostile_bench runs the driver through POSIX process calls"
+#endif
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// ---- options -----------------------------------------------------------------------------
+
+struct Options {
+    fs::path headless;
+    fs::path keep;  // empty: a temporary folder, removed at the end
+    std::vector<std::string> only;
+    std::vector<int32_t> sizes = {10000, 100000, 1000000};
+    double deadline = 60;
+    double memoryLimitMB = 4096;
+    bool list = false;
+};
+
+std::vector<std::string> SplitCommas(const std::string& s) {
+    std::vector<std::string> out;
+    std::stringstream in(s);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) out.push_back(item);
+    return out;
+}
+
+void Usage() {
+    std::puts(
+        "usage: hostile_bench [--only NAME,...] [--keep DIR] [--sizes N,N,...] [--deadline S]\n"
+        "                     [--memory-limit MB] [--headless PATH] [--list]\n"
+        "  --only          run only these inputs; a sweep's name (star, collinear, identical,\n"
+        "                  far-1e300) runs all its sizes (default: everything)\n"
+        "  --keep          generate in DIR and keep every input (NAME/input.txt), answer\n"
+        "                  (NAME/JWC_TEMP.TXT) and status texts (NAME/status.txt)\n"
+        "  --sizes         segment counts of the sweeps (default 10000,100000,1000000)\n"
+        "  --deadline      seconds before a run is killed and counted as failed (default 60)\n"
+        "  --memory-limit  address space allowed to the driver, in MB (default 4096)\n"
+        "  --headless      the rq62-headless driver (default: ../app/ beside this program)\n"
+        "  --list          print the inputs and exit");
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int k = 1; k < argc; ++k) {
+        const std::string a = argv[k];
+        auto value = [&]() -> std::string {
+            if (k + 1 >= argc) {
+                std::fprintf(stderr, "%s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++k];
+        };
+        if (a == "--only") {
+            const auto names = SplitCommas(value());
+            o.only.insert(o.only.end(), names.begin(), names.end());
+        } else if (a == "--keep") {
+            o.keep = value();
+        } else if (a == "--sizes") {
+            o.sizes.clear();
+            for (const auto& s : SplitCommas(value())) o.sizes.push_back(static_cast<int32_t>(std::atol(s.c_str())));
+        } else if (a == "--deadline") {
+            o.deadline = std::atof(value().c_str());
+        } else if (a == "--memory-limit") {
+            o.memoryLimitMB = std::atof(value().c_str());
+        } else if (a == "--headless") {
+            o.headless = value();
+        } else if (a == "--list") {
+            o.list = true;
+        } else {
+            Usage();
+            return false;
+        }
+    }
+    if (o.headless.empty())
+        o.headless = fs::path(platform::ExecutablePath()).parent_path().parent_path() / "app" / "rq62-headless";
+    return true;
+}
+
+// ---- writing the inputs --------------------------------------------------------------------
+
+// Streams a generated file, so that even the largest input never sits in this
+// program's memory.
+class Out {
+public:
+    explicit Out(const fs::path& p) : f_(std::fopen(p.c_str(), "wb")), ok_(f_ != nullptr) {}
+    ~Out() { Close(); }
+    bool Ok() const { return ok_; }
+    void Put(std::string_view s) {
+        buf_.append(s);
+        if (buf_.size() >= (1u << 20)) Flush();
+    }
+    void Close() {
+        if (!f_) return;
+        Flush();
+        ok_ = std::fclose(f_) == 0 && ok_;
+        f_ = nullptr;
+    }
+
+private:
+    void Flush() {
+        if (f_ && !buf_.empty()) ok_ = std::fwrite(buf_.data(), 1, buf_.size(), f_) == buf_.size() && ok_;
+        buf_.clear();
+    }
+    std::FILE* f_;
+    std::string buf_;
+    bool ok_;
+};
+
+// The host's header with distinctive current settings (layer group 3, layer 5, colour 4),
+// so that the answer's first lines show whether the file was read at all.
+constexpr std::string_view kHeader = "hq\r\nhk 0\r\nlg3\r\nly5\r\nlc4\r\nlt1\r\n";
+// What the answer begins with: the settings of the header, or the defaults of a
+// document that read nothing.
+constexpr std::string_view kReadHead = "lg3 ly5 lc4 pn4 lt1";
+constexpr std::string_view kEmptyHead = "lg0 ly0 lc1 pn1 lt1";
+
+// A k x k grid: k horizontal segments y = v(i), x from v(0) to v(k-1), then k vertical
+// ones x = v(j): k*k distinct crossings, the first one found at (v(0), v(0)). `spell`
+// writes each coordinate (it gets the value's index and a running count to vary by).
+using Sink = std::function<void(std::string_view)>;
+void Grid(const Sink& put, int32_t k, const std::function<std::string(int32_t index, int32_t count)>& spell,
+          std::string_view before = "", std::string_view between = " ", std::string_view after = "") {
+    int32_t count = 0;
+    auto line = [&](int32_t a, int32_t b, int32_t c, int32_t d) {
+        std::string s(before);
+        s += spell(a, count++);
+        s += between;
+        s += spell(b, count++);
+        s += ' ';
+        s += spell(c, count++);
+        s += between;
+        s += spell(d, count++);
+        s += after;
+        s += "\r\n";
+        put(s);
+    };
+    for (int32_t i = 0; i < k; ++i) line(0, i, k - 1, i);
+    for (int32_t j = 0; j < k; ++j) line(j, 0, j, k - 1);
+}
+
+std::string Plain(int32_t index, int32_t) { return std::to_string(index); }
+
+// Deterministic numbers (splitmix64).
+struct Rng {
+    uint64_t s;
+    uint64_t Next() {
+        uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+};
+
+std::string Host(double v) {  // as the host writes numbers: 15 significant digits
+    char b[40];
+    std::snprintf(b, sizeof b, "%.15g", v);
+    return b;
+}
+
+// The text in UTF-16 after its byte-order mark, in the order `bigEndian` picks.
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t c : text) {
+        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+// A 30 x 30 grid (60 segments, 900 points) as text.
+std::string SmallGrid() {
+    std::string grid;
+    Grid([&](std::string_view s) { grid += s; }, 30, Plain);
+    return grid;
+}
+
+Sink To(Out& o) {
+    return [&o](std::string_view s) { o.Put(s); };
+}
+
+// ---- the inputs ------------------------------------------------------------------------------
+
+struct Expect {
+    int64_t segments = 0;
+    int64_t points = 0;
+    std::string head;     // the answer's attribute lines, joined by blanks
+    std::string firstPt;  // the first point line, when there is one to check
+    bool bom = false;     // the answer starts with a UTF-8 byte-order mark
+};
+
+struct Input {
+    std::string name;
+    std::string group;       // the sweep it belongs to, or empty
+    std::string documented;  // short: what the program must do with it
+    std::function<bool(const fs::path&)> write;
+    Expect expect;
+    int64_t size = 0;  // segments of a sweep's input
+};
+
+std::string Pad30(int32_t v, int32_t count) {
+    // Thirty digits that still read as v exactly: zeros in front, or behind a point.
+    const std::string s = std::to_string(v);
+    if (count % 2 == 0) return std::string(30 - s.size(), '0') + s;
+    return s + "." + std::string(30 - s.size(), '0');
+}
+
+// "1e4" for a power of ten, else the digits.
+std::string SizeTag(int32_t n) {
+    int32_t exponent = 0;
+    int64_t power = 1;
+    while (power < n) {
+        power *= 10;
+        ++exponent;
+    }
+    if (power == n && n >= 10) return std::string("1e").append(std::to_string(exponent));
+    return std::to_string(n);
+}
+
+std::vector<Input> AllInputs(const Options& opt) {
+    std::vector<Input> in;
+    const Expect none{0, 0, std::string(kEmptyHead), "", false};
+
+    // One line of 50 MB: numbers and blanks, no line end.
+    in.push_back({"one-line-50MB", "", "cut at 400 tokens: nothing read",
+                  [](const fs::path& p) {
+                      Out o(p);
+                      std::string chunk;
+                      for (int k = 0; k < 1000; ++k) chunk += "0 0 10 10 ";
+                      for (int64_t n = 0; n < 50000000 / static_cast<int64_t>(chunk.size()); ++n) o.Put(chunk);
+                      o.Put("0 0 10 10");
+                      o.Close();
+                      return o.Ok();
+                  },
+                  none});
+
+    // A line of 50 MB that holds four numbers of 12.5 MB each: a segment from (0, 0) to
+    // (1e9, 1e9) (a long run of zeros; a 1 with 12.5 million zeros and an exponent that
+    // takes them back); a second segment crosses it at (5e8, 5e8).
+    in.push_back({"four-numbers-50MB",
+                  "",
+                  "4 huge numbers: 2 segs, 1 pt",
+                  [](const fs::path& p) {
+                      Out o(p);
+                      o.Put(kHeader);
+                      const int64_t zeros = 12500000;
+                      const std::string zeroRun(static_cast<size_t>(zeros), '0');
+                      const std::string billion = "1" + zeroRun + "e-" + std::to_string(zeros - 9);
+                      o.Put(zeroRun);
+                      o.Put(" ");
+                      o.Put(zeroRun);
+                      o.Put(" ");
+                      o.Put(billion);
+                      o.Put(" ");
+                      o.Put(billion);
+                      o.Put("\r\n0 1000000000 1000000000 0\r\n");
+                      o.Close();
+                      return o.Ok();
+                  },
+                  {2, 1, std::string(kReadHead), "pt 500000000 500000000", false}});
+
+    // 100,000 lines of 2,000 numbers: each line is cut at 400 tokens and then matches no
+    // rule; two crossing segments at the end must still be read.
+    in.push_back({"long-lines-2000",
+                  "",
+                  "lines cut at 400: 2 segs, 1 pt",
+                  [](const fs::path& p) {
+                      Out o(p);
+                      o.Put(kHeader);
+                      std::string line;
+                      for (int k = 0; k < 2000; ++k) line += std::to_string(k % 10) + (k + 1 < 2000 ? " " : "\r\n");
+                      for (int n = 0; n < 100000; ++n) o.Put(line);
+                      o.Put("0 0 10 10\r\n0 10 10 0\r\n");
+                      o.Close();
+                      return o.Ok();
+                  },
+                  {2, 1, std::string(kReadHead), "pt 5 5", false}});
+
+    // NUL bytes inside numbers, between tokens and at both ends of lines: dropped, so
+    // "1<NUL>5" reads as 15 and a NUL between blanks is no token.
+    in.push_back({"nul-bytes",
+                  "",
+                  "NULs dropped: 200 segs, 10000 pts",
+                  [](const fs::path& p) {
+                      Out o(p);
+                      o.Put(kHeader);
+                      using namespace std::string_literals;
+                      Grid(
+                          To(o), 100,
+                          [](int32_t v, int32_t) {
+                              std::string s = std::to_string(v);
+                              s.insert(s.size() >= 2 ? 1 : 0, 1, '\0');
+                              return s;
+                          },
+                          "\0"s, " \0 "s, "\0"s);
+                      o.Close();
+                      return o.Ok();
+                  },
+                  {200, 10000, std::string(kReadHead), "pt 0 0", false}});
+
+    // UTF-8 with a byte-order mark: read, and answered in UTF-8; one overlong sequence
+    // breaks the encoding, and then the whole file counts as unreadable.
+    const std::string text = "ch 0 0 1 1 \"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\xA0\x80\x8B\r\n";
+    in.push_back({"utf8-bom",
+                  "",
+                  "UTF-8: 60 segs, 900 pts, BOM back",
+                  [text](const fs::path& p) {
+                      Out o(p);
+                      o.Put("\xEF\xBB\xBF");
+                      o.Put(kHeader);
+                      o.Put(text);
+                      o.Put(SmallGrid());
+                      o.Close();
+                      return o.Ok();
+                  },
+                  {60, 900, std::string(kReadHead), "pt 0 0", true}});
+    in.push_back({"utf8-bom-invalid", "", "broken encoding: empty document",
+                  [text](const fs::path& p) {
+                      Out o(p);
+                      o.Put("\xEF\xBB\xBF");
+                      o.Put(kHeader);
+                      o.Put(SmallGrid());
+                      o.Put(
+                          "ch 0 0 1 1 \"a\xC0\xAF"
+                          "b\r\n");  // "/" as an overlong sequence
+                      o.Put(text);
+                      o.Close();
+                      return o.Ok();
+                  },
+                  none});
+
+    // UTF-16 of both byte orders: read when well formed; an odd byte count or a lone
+    // surrogate breaks the encoding.
+    const std::u16string wideText = u"ch 0 0 1 1 \"日本語 \U0002000B\r\n";
+    const auto utf16 = [wideText](bool be, const std::string& breakWith, const std::u16string& extraLine) {
+        return [=](const fs::path& p) {
+            std::u16string t = Widen(kHeader) + wideText + Widen(SmallGrid()) + extraLine;
+            std::string bytes = Utf16(t, be) + breakWith;
+            Out o(p);
+            o.Put(bytes);
+            o.Close();
+            return o.Ok();
+        };
+    };
+    const Expect smallRead{60, 900, std::string(kReadHead), "pt 0 0", false};
+    in.push_back({"utf16le", "", "UTF-16 LE: 60 segs, 900 pts", utf16(false, "", u""), smallRead});
+    in.push_back({"utf16be", "", "UTF-16 BE: 60 segs, 900 pts", utf16(true, "", u""), smallRead});
+    in.push_back(
+        {"utf16le-odd-length", "", "odd length: empty document", utf16(false, std::string(1, '\0'), u""), none});
+    in.push_back(
+        {"utf16be-odd-length", "", "odd length: empty document", utf16(true, std::string(1, '\n'), u""), none});
+    in.push_back({"utf16le-lone-high", "", "lone surrogate: empty document",
+                  utf16(false, "", std::u16string(u"ch 0 0 1 1 \"a") + char16_t(0xD83D) + u"\r\n"), none});
+    in.push_back({"utf16be-lone-low", "", "lone surrogate: empty document",
+                  utf16(true, "", std::u16string(u"ch 0 0 1 1 \"a") + char16_t(0xDE00) + u"b\r\n"), none});
+
+    // Numbers out of range or 30 digits long in segment lines: 0 is spelled 1e400,
+    // -1e400, 1e-400 or -1e-400 (all read as 0), every other value with 30 digits; one
+    // more segment lies at y = 123456789012345678901234567890 and crosses nothing.
+    in.push_back({"numbers-1e400",
+                  "",
+                  "1e400 -> 0: 201 segs, 10000 pts",
+                  [](const fs::path& p) {
+                      Out o(p);
+                      o.Put(kHeader);
+                      static const char* const kZero[] = {"1e400", "-1e400", "1e-400", "-1e-400"};
+                      Grid(To(o), 100, [](int32_t v, int32_t count) {
+                          return v == 0 ? std::string(kZero[count % 4]) : Pad30(v, count);
+                      });
+                      o.Put("-5 123456789012345678901234567890 -4 123456789012345678901234567890\r\n");
+                      o.Close();
+                      return o.Ok();
+                  },
+                  {201, 10000, std::string(kReadHead), "pt 0 0", false}});
+
+    // Spellings of NaN and infinity for 0: none is a number, so each reads as 0.
+    in.push_back(
+        {"nan-spellings",
+         "",
+         "nan/inf -> 0: 200 segs, 10000 pts",
+         [](const fs::path& p) {
+             Out o(p);
+             o.Put(kHeader);
+             static const char* const kZero[] = {"nan", "NaN", "inf", "-inf", "1e999", "-1e999", "Infinity", "-nan"};
+             Grid(To(o), 100,
+                  [](int32_t v, int32_t count) { return v == 0 ? std::string(kZero[count % 8]) : std::to_string(v); });
+             o.Close();
+             return o.Ok();
+         },
+         {200, 10000, std::string(kReadHead), "pt 0 0", false}});
+
+    // A grid at 1e298 to 1e300: every crossing computed from such numbers is exact here
+    // (a vertical partner gives x, the horizontal line's own y), so 10000 points.
+    in.push_back({"coords-1e300",
+                  "",
+                  "read as is: 200 segs, 10000 pts",
+                  [](const fs::path& p) {
+                      Out o(p);
+                      o.Put(kHeader);
+                      Grid(To(o), 100, [](int32_t v, int32_t) { return std::to_string(v + 1) + "e298"; });
+                      o.Close();
+                      return o.Ok();
+                  },
+                  {200, 10000, std::string(kReadHead), "pt 1E298 1E298", false}});
+
+    // ---- the sweeps, each group by size ----
+    std::vector<Input> star, collinear, identical, far;
+    for (const int32_t n : opt.sizes) {
+        const std::string suffix = std::string(1, '-').append(SizeTag(n));
+
+        // n segments through (0, 0): from (-1024, -k) to (1024, k) for k = -n/2 .. n/2 - 1.
+        // Each slope k/1024 and each intercept (exactly 0) is exact, so every pair meets
+        // at exactly (0, 0): one point. Every pair of the n really crosses.
+        star.push_back({"star" + suffix,
+                        "star",
+                        "all through (0,0): 1 pt",
+                        [n](const fs::path& p) {
+                            Out o(p);
+                            o.Put(kHeader);
+                            for (int32_t i = 0; i < n; ++i) {
+                                const int32_t k = i - n / 2;
+                                o.Put("-1024 " + std::to_string(-k) + " 1024 " + std::to_string(k) + "\r\n");
+                            }
+                            o.Close();
+                            return o.Ok();
+                        },
+                        {n, 1, std::string(kReadHead), "pt 0 0", false},
+                        n});
+
+        // n segments on the line y = 0.3x + 7, overlapping, end points rounded to 15
+        // digits as the host writes them (so their slopes differ in the last bits); then
+        // the vertical x = 500. Collinear pairs are parallel (no point); the vertical
+        // meets every one that spans x = 500 at (500, 157 +- a few 1e-14): one point.
+        collinear.push_back({"collinear" + suffix,
+                             "collinear",
+                             "parallel: none; + crossing: 1 pt",
+                             [n](const fs::path& p) {
+                                 Out o(p);
+                                 o.Put(kHeader);
+                                 Rng r{uint64_t(n)};
+                                 o.Put("0 7 1000 307\r\n");
+                                 for (int32_t i = 1; i < n; ++i) {
+                                     const double a = r.Uniform() * 1000, b = a + 100 + r.Uniform() * 900;
+                                     const double x1 = (i & 1) ? a : b, x2 = (i & 1) ? b : a;
+                                     o.Put(Host(x1) + " " + Host(0.3 * x1 + 7) + " " + Host(x2) + " " +
+                                           Host(0.3 * x2 + 7) + "\r\n");
+                                 }
+                                 o.Put("500 0 500 400\r\n");
+                                 o.Close();
+                                 return o.Ok();
+                             },
+                             {int64_t(n) + 1, 1, std::string(kReadHead), "pt 500 157", false},
+                             n});
+
+        // n identical segments and one that crosses them: identical pairs are parallel;
+        // each crossing pair computes the same point from the same numbers: one point.
+        identical.push_back({"identical" + suffix,
+                             "identical",
+                             "parallel: none; + crossing: 1 pt",
+                             [n](const fs::path& p) {
+                                 Out o(p);
+                                 o.Put(kHeader);
+                                 for (int32_t i = 0; i < n; ++i) o.Put("12.5 3.25 987.75 654.5\r\n");
+                                 o.Put("12.5 654.5 987.75 3.25\r\n");
+                                 o.Close();
+                                 return o.Ok();
+                             },
+                             {int64_t(n) + 1, 1, std::string(kReadHead), "pt 500.125 328.875", false},
+                             n});
+
+        // n segments beyond 1e150 (too large for the crossing search's grid): a 50 x 50
+        // grid from 1e298 to 5e299 (2500 exact crossings) and short horizontal segments
+        // near -1e300 on 1000 rows, which cross nothing.
+        far.push_back({"far-1e300" + suffix,
+                       "far-1e300",
+                       "huge coords: 2500 pts",
+                       [n](const fs::path& p) {
+                           Out o(p);
+                           o.Put(kHeader);
+                           Grid(To(o), 50, [](int32_t v, int32_t) { return std::to_string(v + 1) + "e298"; });
+                           for (int32_t t = 0; t < n - 100; ++t) {
+                               const double x = -1e300 + (t / 1000) * 3e295, y = -1e300 + (t % 1000) * 1e295;
+                               char b[96];
+                               std::snprintf(b, sizeof b, "%.15g %.15g %.15g %.15g\r\n", x, y, x + 1e295, y);
+                               o.Put(b);
+                           }
+                           o.Close();
+                           return o.Ok();
+                       },
+                       {std::max(n, 100), 2500, std::string(kReadHead), "pt 1E298 1E298", false},
+                       n});
+    }
+    for (auto* group : {&star, &collinear, &identical, &far}) in.insert(in.end(), group->begin(), group->end());
+    return in;
+}
+
+// ---- running the driver ----------------------------------------------------------------------
+
+struct RunResult {
+    bool started = false;
+    bool timedOut = false;
+    int status = 0;  // as from wait4
+    double wall = 0, user = 0, sys = 0;
+    long maxrssKB = 0;
+};
+
+// Runs the driver on `dir` with a deadline and an address-space cap, its standard error
+// going to dir/status.txt. SIGCHLD is blocked in the caller, so that sigtimedwait can
+// wait for the child's end and for the deadline at once.
+RunResult SpawnAndWait(const std::string& exe, const std::string& dir, double deadline, double memoryMB) {
+    RunResult r;
+    const std::string statusFile = dir + "/status.txt";
+    const auto t0 = Clock::now();
+    const pid_t pid = fork();
+    if (pid < 0) return r;
+    if (pid == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        const rlim_t cap = static_cast<rlim_t>(memoryMB * 1048576.0);
+        const struct rlimit lim { cap, cap };
+        setrlimit(RLIMIT_AS, &lim);
+        const int devnull = open("/dev/null", O_RDWR);
+        const int err = open(statusFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (devnull >= 0) {
+            dup2(devnull, 0);
+            dup2(devnull, 1);
+        }
+        if (err >= 0) dup2(err, 2);
+        execl(exe.c_str(), exe.c_str(), dir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    r.started = true;
+    sigset_t chld;
+    sigemptyset(&chld);
+    sigaddset(&chld, SIGCHLD);
+    struct rusage ru {};
+    for (;;) {
+        const pid_t got = wait4(pid, &r.status, WNOHANG, &ru);
+        if (got == pid) break;
+        const double left = deadline - Seconds(t0, Clock::now());
+        if (left <= 0) {
+            kill(pid, SIGKILL);
+            wait4(pid, &r.status, 0, &ru);
+            r.timedOut = true;
+            break;
+        }
+        struct timespec ts;
+        ts.tv_sec = static_cast<time_t>(left);
+        ts.tv_nsec = static_cast<long>((left - static_cast<double>(ts.tv_sec)) * 1e9);
+        sigtimedwait(&chld, nullptr, &ts);
+    }
+    r.wall = Seconds(t0, Clock::now());
+    r.user = static_cast<double>(ru.ru_utime.tv_sec) + ru.ru_utime.tv_usec * 1e-6;
+    r.sys = static_cast<double>(ru.ru_stime.tv_sec) + ru.ru_stime.tv_usec * 1e-6;
+    r.maxrssKB = ru.ru_maxrss;
+    return r;
+}
+
+// A child's peak resident size counts the address space it was forked from (Linux keeps
+// the high-water mark across exec), so the driver is started from a small helper forked
+// before this program generates anything.
+int g_request = -1, g_reply = -1;
+pid_t g_spawner = -1;
+
+struct Request {
+    double deadline;
+    double memoryMB;
+    uint32_t exeLen, dirLen;
+};
+
+bool ReadAll(int fd, void* p, size_t n) {
+    auto* b = static_cast<char*>(p);
+    while (n > 0) {
+        const ssize_t got = read(fd, b, n);
+        if (got <= 0) return false;
+        b += got;
+        n -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const void* p, size_t n) {
+    const auto* b = static_cast<const char*>(p);
+    while (n > 0) {
+        const ssize_t put = write(fd, b, n);
+        if (put <= 0) return false;
+        b += put;
+        n -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+void StartSpawner() {
+    int req[2], rep[2];  // closed on exec: the driver needs neither
+    if (pipe2(req, O_CLOEXEC) != 0 || pipe2(rep, O_CLOEXEC) != 0) return;
+    const pid_t pid = fork();
+    if (pid < 0) return;
+    if (pid == 0) {
+        close(req[1]);
+        close(rep[0]);
+        sigset_t chld;
+        sigemptyset(&chld);
+        sigaddset(&chld, SIGCHLD);
+        sigprocmask(SIG_BLOCK, &chld, nullptr);
+        for (;;) {
+            Request q{};
+            if (!ReadAll(req[0], &q, sizeof q) || q.exeLen == 0) _exit(0);
+            std::string exe(q.exeLen, '\0'), dir(q.dirLen, '\0');
+            if (!ReadAll(req[0], exe.data(), exe.size()) || !ReadAll(req[0], dir.data(), dir.size())) _exit(0);
+            const RunResult r = SpawnAndWait(exe, dir, q.deadline, q.memoryMB);
+            if (!WriteAll(rep[1], &r, sizeof r)) _exit(0);
+        }
+    }
+    close(req[0]);
+    close(rep[1]);
+    g_spawner = pid;
+    g_request = req[1];
+    g_reply = rep[0];
+}
+
+void StopSpawner() {
+    if (g_spawner < 0) return;
+    const Request stop{};
+    WriteAll(g_request, &stop, sizeof stop);
+    close(g_request);
+    close(g_reply);
+    waitpid(g_spawner, nullptr, 0);
+}
+
+RunResult RunDriver(const Options& o, const fs::path& dir) {
+    const std::string exe = o.headless.string(), d = dir.string();
+    const Request q{o.deadline, o.memoryLimitMB, static_cast<uint32_t>(exe.size()), static_cast<uint32_t>(d.size())};
+    RunResult r;
+    if (g_request < 0 || !WriteAll(g_request, &q, sizeof q) || !WriteAll(g_request, exe.data(), exe.size()) ||
+        !WriteAll(g_request, d.data(), d.size()) || !ReadAll(g_reply, &r, sizeof r))
+        return RunResult{};
+    return r;
+}
+
+// ---- what the driver did ---------------------------------------------------------------------
+
+struct Seen {
+    int64_t segments = -1;  // from "線分：N"; -1 when it never said
+    bool answered = false;  // JWC_TEMP.TXT was replaced
+    int64_t points = 0;
+    std::string head;
+    std::string firstPt;
+    bool bom = false;
+};
+
+Seen Inspect(const fs::path& dir) {
+    Seen s;
+    {
+        std::ifstream status(dir / "status.txt", std::ios::binary);
+        std::string first;
+        std::getline(status, first);
+        const std::string prefix = "線分：";
+        if (first.compare(0, prefix.size(), prefix) == 0) s.segments = std::atoll(first.c_str() + prefix.size());
+    }
+    // The answer replaces the input in one step: a new file, not the input's.
+    struct stat in;
+    struct stat out;
+    if (stat((dir / "input.txt").c_str(), &in) != 0 || stat((dir / "JWC_TEMP.TXT").c_str(), &out) != 0) return s;
+    if (in.st_ino == out.st_ino && in.st_dev == out.st_dev) return s;
+    s.answered = true;
+    std::ifstream answer(dir / "JWC_TEMP.TXT", std::ios::binary);
+    std::string line;
+    bool firstLine = true;
+    while (std::getline(answer, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (firstLine && line.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+            s.bom = true;
+            line.erase(0, 3);
+        }
+        firstLine = false;
+        if (line.compare(0, 3, "pt ") == 0) {
+            if (s.points++ == 0) s.firstPt = line;
+        } else if (s.points == 0) {
+            if (!s.head.empty()) s.head += ' ';
+            s.head += line;
+        }
+    }
+    return s;
+}
+
+// ---- the table -------------------------------------------------------------------------------
+
+struct Row {
+    const Input* input;
+    int64_t bytes = 0;
+    bool generated = false;
+    RunResult run;
+    Seen seen;
+    bool ok = false;
+    std::string why;
+};
+
+std::string Size(int64_t bytes) {
+    char b[32];
+    if (bytes >= 1000000)
+        std::snprintf(b, sizeof b, "%.1f MB", bytes / 1e6);
+    else if (bytes >= 1000)
+        std::snprintf(b, sizeof b, "%.1f kB", bytes / 1e3);
+    else
+        std::snprintf(b, sizeof b, "%lld B", static_cast<long long>(bytes));
+    return b;
+}
+
+std::string Shorten(const std::string& s, size_t n) { return s.size() <= n ? s : s.substr(0, n - 2) + ".."; }
+
+void Judge(Row& row) {
+    const Expect& e = row.input->expect;
+    const RunResult& r = row.run;
+    const Seen& s = row.seen;
+    std::vector<std::string> wrong;
+    if (!row.generated)
+        wrong.push_back("input not written");
+    else if (!r.started)
+        wrong.push_back("driver not started");
+    else if (r.timedOut)
+        wrong.push_back("killed at the deadline");
+    else if (WIFSIGNALED(r.status))
+        wrong.push_back("crashed (signal " + std::to_string(WTERMSIG(r.status)) + ")");
+    else if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0)
+        wrong.push_back("exit code " + std::to_string(WEXITSTATUS(r.status)));
+    if (wrong.empty()) {
+        if (s.segments != e.segments) wrong.push_back("read " + std::to_string(s.segments) + " segments");
+        if (!s.answered)
+            wrong.push_back("no answer written");
+        else {
+            if (s.points != e.points) wrong.push_back(std::to_string(s.points) + " points");
+            if (s.head != e.head) wrong.push_back("answer begins \"" + s.head + "\"");
+            if (!e.firstPt.empty() && s.firstPt != e.firstPt) wrong.push_back("first point \"" + s.firstPt + "\"");
+            if (s.bom != e.bom) wrong.push_back(s.bom ? "answer has a BOM" : "answer has no BOM");
+        }
+    }
+    row.ok = wrong.empty();
+    for (const auto& w : wrong) row.why += (row.why.empty() ? "" : "; ") + w;
+}
+
+void PrintHeader() {
+    std::printf("%-18s %9s  %-34s %9s %7s  %-44s %-3s %8s %8s %8s %7s %7s %8s\n", "input", "size", "documented result",
+                "read", "points", "answer (first lines)", "=", "wall s", "cpu s", "peak MB", "B/byte", "B/seg",
+                "us/seg");
+}
+
+void PrintRow(const Row& row) {
+    const Input& in = *row.input;
+    const RunResult& r = row.run;
+    const Seen& s = row.seen;
+    char read[32] = "-", pts[32] = "-", bpb[32] = "-", bps[32] = "-", us[32] = "-";
+    if (s.segments >= 0) std::snprintf(read, sizeof read, "%lld", static_cast<long long>(s.segments));
+    if (s.answered) std::snprintf(pts, sizeof pts, "%lld", static_cast<long long>(s.points));
+    const double peak = static_cast<double>(r.maxrssKB) * 1024.0;
+    if (row.bytes >= 1000000) std::snprintf(bpb, sizeof bpb, "%.2f", peak / static_cast<double>(row.bytes));
+    if (s.segments >= 1000) {  // per segment only where segments are what the input is made of
+        std::snprintf(bps, sizeof bps, "%.0f", peak / static_cast<double>(s.segments));
+        std::snprintf(us, sizeof us, "%.3f", r.wall * 1e6 / static_cast<double>(s.segments));
+    }
+    std::string answer = "-";
+    if (s.answered) {
+        answer = (s.bom ? "[BOM] " : "") + s.head;
+        if (!s.firstPt.empty()) answer += " | " + s.firstPt;
+    } else if (r.timedOut) {
+        answer = "(killed after " + std::to_string(static_cast<int>(r.wall + 0.5)) + " s)";
+    }
+    std::printf("%-18s %9s  %-34s %9s %7s  %-44s %-3s %8.3f %8.3f %8.1f %7s %7s %8s\n", in.name.c_str(),
+                Size(row.bytes).c_str(), Shorten(in.documented, 34).c_str(), read, pts, Shorten(answer, 44).c_str(),
+                row.ok ? "yes" : "no", r.wall, r.user + r.sys, peak / 1048576.0, bpb, bps, us);
+    if (row.ok)
+        std::printf("  OK      %s\n", in.name.c_str());
+    else
+        std::printf("  NOT OK  %s: %s\n", in.name.c_str(), row.why.c_str());
+    std::fflush(stdout);
+}
+
+bool Selected(const Options& o, const Input& in) {
+    if (o.only.empty()) return true;
+    return std::any_of(o.only.begin(), o.only.end(),
+                       [&](const std::string& n) { return n == in.name || (!in.group.empty() && n == in.group); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseOptions(argc, argv, o)) return 2;
+    const std::vector<Input> inputs = AllInputs(o);
+    if (o.list) {
+        for (const Input& in : inputs) std::printf("%-20s %s\n", in.name.c_str(), in.documented.c_str());
+        return 0;
+    }
+    if (!fs::exists(o.headless)) {
+        std::fprintf(stderr, "headless driver not found: %s (give --headless PATH)\n", o.headless.string().c_str());
+        return 2;
+    }
+    if (std::none_of(inputs.begin(), inputs.end(), [&](const Input& in) { return Selected(o, in); })) {
+        std::fprintf(stderr, "no input matches --only (see --list)\n");
+        return 2;
+    }
+    o.headless = fs::absolute(o.headless);
+    StartSpawner();
+    const bool ownWork = o.keep.empty();
+    const fs::path work = ownWork
+                              ? fs::temp_directory_path() /
+                                    ("rq62-hostile-bench-" + std::to_string(Clock::now().time_since_epoch().count()))
+                              : fs::absolute(o.keep);
+    fs::create_directories(work);
+
+    std::printf(
+        "Each input is written to its own folder and run through the headless driver as a child\n"
+        "process (killed after %.0f s; address space capped at %.0f MB). read = segments in its first\n"
+        "status text; points = pt lines of the answer; = : both, and the answer's first lines, agree\n"
+        "with the documented result (its attribute lines show whether the host's settings were read:\n"
+        "%s, or the defaults %s). wall and cpu (user + system) time and\n"
+        "peak resident memory are the child's; B/byte = peak per input byte (inputs of 1 MB or more),\n"
+        "B/seg = peak per segment and us/seg = wall time per segment (1000 segments or more).\n\n",
+        o.deadline, o.memoryLimitMB, std::string(kReadHead).c_str(), std::string(kEmptyHead).c_str());
+    PrintHeader();
+
+    std::vector<Row> rows;
+    for (const Input& in : inputs) {
+        if (!Selected(o, in)) continue;
+        Row row;
+        row.input = &in;
+        const fs::path dir = work / in.name;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        row.generated = in.write(dir / "input.txt");
+        if (row.generated) {
+            row.bytes = static_cast<int64_t>(fs::file_size(dir / "input.txt"));
+            // A second name for the input: the answer replaces JWC_TEMP.TXT, input.txt stays.
+            std::error_code ec;
+            fs::create_hard_link(dir / "input.txt", dir / "JWC_TEMP.TXT", ec);
+            if (ec) fs::copy_file(dir / "input.txt", dir / "JWC_TEMP.TXT");
+            row.run = RunDriver(o, dir);
+            row.seen = Inspect(dir);
+        }
+        Judge(row);
+        rows.push_back(row);
+        PrintRow(rows.back());
+        if (ownWork) fs::remove_all(dir);
+    }
+
+    // How the sweeps scale: time and memory per segment from one size to the next.
+    std::vector<std::string> groups;
+    for (const Row& r : rows)
+        if (!r.input->group.empty() && std::find(groups.begin(), groups.end(), r.input->group) == groups.end())
+            groups.push_back(r.input->group);
+    if (!groups.empty()) {
+        std::printf("\nsweeps: wall time and peak memory per segment as the size grows\n");
+        for (const std::string& g : groups) {
+            std::printf("  %-10s", g.c_str());
+            bool finished = true;
+            double prevUs = 0, prevN = 0, worst = 0;
+            for (const Row& r : rows) {
+                if (r.input->group != g) continue;
+                const std::string label = r.input->name.substr(g.size() + 1);
+                if (r.run.timedOut && r.seen.segments > 0) {
+                    std::printf("  %s: > %.0f us (killed);", label.c_str(),
+                                r.run.wall * 1e6 / static_cast<double>(r.seen.segments));
+                    finished = false;
+                    continue;
+                }
+                if (r.seen.segments <= 0 || !r.ok) {
+                    std::printf("  %s: failed;", label.c_str());
+                    finished = false;
+                    continue;
+                }
+                const double n = static_cast<double>(r.seen.segments);
+                const double us = r.run.wall * 1e6 / n;
+                std::printf("  %s: %.3f us, %.0f B;", label.c_str(), us,
+                            static_cast<double>(r.run.maxrssKB) * 1024.0 / n);
+                // The change of time per segment, per tenfold size.
+                if (prevUs > 0 && n > prevN) worst = std::max(worst, std::pow(us / prevUs, 1 / std::log10(n / prevN)));
+                prevUs = us;
+                prevN = n;
+            }
+            if (!finished)
+                std::printf("\n  %-10s  -> not every size finished within the deadline\n", "");
+            else if (worst == 0)
+                std::printf("\n  %-10s  -> one size only\n", "");
+            else
+                std::printf("\n  %-10s  -> %s: time per segment x%.1f at most per tenfold size\n", "",
+                            worst <= 2 ? "near-linear" : "faster than linear", worst);
+        }
+    }
+
+    std::printf(
+        "\nnotes:\n"
+        "  star:       quadratic by nature: every pair of the n segments really crosses (all at one\n"
+        "              point), so n(n-1)/2 crossings (5e7, 5e9, 5e11 at 1e4, 1e5, 1e6) must each be\n"
+        "              computed and checked against the points already written before the answer\n"
+        "              (1 point) is known. When the pairs outgrow their budget (32 per segment, at\n"
+        "              least 2^24), the program drops its pair list and runs the plain pair loop, which\n"
+        "              keeps memory flat; the time stays quadratic.\n"
+        "  collinear,  the answer has 1 point; no pair of the stack can cross (LineCross takes their\n"
+        "  identical:  slopes for parallel), and the search skips such pairs, so these are near-linear.\n"
+        "  far-1e300:  segments beyond 1e150 do not fit the search's grid; they are paired through a grid\n"
+        "              of their boxes instead, near-linear unless their boxes pile up.\n"
+        "  one-line-50MB, four-numbers-50MB: about 5 bytes per input byte: the file's bytes, and the\n"
+        "              50 MB line widened to UTF-16 (100 MB) through a temporary copy of the same size.\n"
+        "  long-lines-2000: about 1 byte per input byte: the file's bytes; a line's tokens past the\n"
+        "              400th are never stored.\n"
+        "  No input here has an answer that grows faster than its segments.\n");
+
+    int bad = 0, slow = 0;
+    for (const Row& r : rows) {
+        bad += r.ok ? 0 : 1;
+        slow += !r.ok && r.run.timedOut ? 1 : 0;
+    }
+    std::printf("\n%zu inputs, %d OK, %d NOT OK (%d of them by the deadline alone)\n", rows.size(),
+                static_cast<int>(rows.size()) - bad, bad, slow);
+
+    StopSpawner();
+    if (ownWork) {
+        std::error_code ec;
+        fs::remove_all(work, ec);
+    }
+    return bad == slow ? 0 : 1;
+}
