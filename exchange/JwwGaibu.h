@@ -251,6 +251,7 @@ public:
     // there is no such file, it cannot be read, or its bytes are invalid in the encoding
     // that its byte-order mark names (the document then keeps its defaults).
     bool OpenTempFile(const std::u16string& fn);
+    bool ReadTempFile(const std::u16string& fn);  // OpenTempFile, without its memory guard
     bool SaveTempFile(const std::u16string& fn);
 
     int32_t GetColorDisp(int32_t col) const;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -118,6 +119,18 @@ constexpr double kOwnShare = 0.4;
 }  // namespace
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
+    try {
+        return ReadTempFile(fn);
+    } catch (const std::bad_alloc&) {
+        // A file too large for memory is one that cannot be read: the document goes
+        // back to its defaults instead of ending the program.
+        DataFree();
+        DataInit();
+        return false;
+    }
+}
+
+bool TJGdata::ReadTempFile(const std::u16string& fn) {
     MojiCode = false;
     if (!MyFunc::IsFile(fn)) return false;
     platform::TextBytes file;

@@ -112,6 +112,28 @@ TEST(Headless, MissingFolderEndsQuietlyWithExitCodeZero) {
     ExpectStatusTexts(ReadBytes(dir.File("stderr.txt")), 0);
 }
 
+// A host file too large for the memory the program may take is one it cannot read: it
+// answers with the attribute commands alone (the host's defaults) and ends normally.
+TEST(Headless, FileTooLargeForMemoryLeavesTheDocumentEmpty) {
+#if defined(_WIN32) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "needs a process address-space limit (prlimit), which AddressSanitizer cannot live with";
+#else
+    if (!fs::exists("/usr/bin/prlimit")) GTEST_SKIP() << "no prlimit";
+    TempDir dir;
+    // One line of 60 MB (about 300 MB as a line of text in memory), then two segments.
+    std::string bytes = "hq\r\nlg3\r\n";
+    bytes.reserve(60'000'100);
+    for (int i = 0; i < 30'000'000; ++i) bytes += "1 ";
+    bytes += "\r\n 0 0 10 10\r\n 0 10 10 0\r\n";
+    WriteBytes(dir.File("JWC_TEMP.TXT"), bytes);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    ASSERT_EQ(RunProgram("/usr/bin/prlimit", {"--as=300000000", kDriver, dir.Path}, dir.File("stderr.txt")), 0);
+    EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), Crlf({"lg0", "ly0", "lc1", "pn1", "lt1"}));
+    ExpectStatusTexts(ReadBytes(dir.File("stderr.txt")), 0);
+#endif
+}
+
 // The real floor plan through the driver against the literal loop over every pair,
 // with the linear search for earlier points within 1e-10.
 TEST(Headless, RealFloorPlanMatchesTheLiteralPairLoop) {
