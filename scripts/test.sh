@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds every preset and runs every test suite: native (sanitized Debug, Release), the
 # 64-bit Windows build under Wine on a private X server (the dialog's tests one at a
-# time), the checks of the 32-bit build that need no Windows to run, and the zips a user
-# downloads. Installs what is missing on Debian 12 first. Exits non-zero on any failure.
+# time), the checks of the 32-bit build that need no Windows to run, the zips a user
+# downloads and a short fuzzing run. Installs what is missing on Debian 12 first. Exits
+# non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -40,15 +41,21 @@ for preset in linux-debug linux-release win64 win32; do
   rm -f "$log"
 done
 
+# A check outside CTest counts as one test.
+check() {
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    status=1
+  fi
+}
 echo "=== the download: both zips, and the program from the 64-bit zip under Wine"
-if scripts/check_package.sh; then
-  passed=$((passed + 1))
-else
-  failed=$((failed + 1))
-  status=1
-fi
+check scripts/check_package.sh
+echo "=== a short fuzzing run (about a minute in all)"
+check scripts/fuzz.sh 60
 
 [ "$status" -eq 0 ] || echo "FAILED: see above"
-# One closing line over the four suites and the download check.
+# One closing line over the four suites, the download check and the fuzzing run.
 echo "total: $passed passed, $failed failed"
 exit "$status"
