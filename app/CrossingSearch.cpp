@@ -905,12 +905,7 @@ void Search::BruteForce() {
             if ((cls_[t] & kSpecial) && t < s) continue;  // done when t was the special one
             const uint32_t i = std::min(s, t), j = std::max(s, t);
             if (sFinite && !(cls_[t] & kNonFinite) && !BoxesMeet(lines_[i], lines_[j])) continue;
-            double cx = 0, cy = 0;
-            ++stats_.lineCrossCalls;
-            const TJwwEntLine& A = lines_[i];
-            const TJwwEntLine& B = lines_[j];
-            if (MyFunc::LineCross(A.x1, A.y1, A.x2, A.y2, B.x1, B.y1, B.x2, B.y2, cx, cy) == 1)
-                Keep(static_cast<uint64_t>(i) << 32 | j);
+            TryPair(i, j);
         }
     }
 }
