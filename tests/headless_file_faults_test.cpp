@@ -375,9 +375,10 @@ void GiveTo(const fs::path& root, const RunAs& user) {
 
 // `fileSizeLimit` > 0 sets RLIMIT_FSIZE for the driver only, as `ulimit -f` would,
 // leaving SIGXFSZ at its default.
-RunResult RunDriver(const fs::path& dir, const RunAs& user, unsigned long long fileSizeLimit) {
+RunResult RunDriver(const fs::path& driver, const fs::path& dir, const RunAs& user,
+                    unsigned long long fileSizeLimit) {
     RunResult r;
-    std::string exe = DriverPath().string();
+    std::string exe = driver.string();
     std::string arg = dir.string();
     char* argv[] = {exe.data(), arg.data(), nullptr};
     int fds[2];
@@ -455,9 +456,17 @@ protected:
         prog_ = base_ / "prog";
 #ifndef _WIN32
         user_ = UnprivilegedUser();
-        // The unprivileged driver must reach the folders below base_.
+        // The unprivileged driver must reach the folders below base_, and its own program:
+        // a copy here, since the build tree may lie where that user cannot go.
         fs::permissions(base_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                    fs::perms::others_read | fs::perms::others_exec);
+        driver_ = base_ / "bin" / DriverPath().filename();
+        fs::create_directories(driver_.parent_path());
+        fs::copy_file(DriverPath(), driver_);
+        fs::permissions(driver_.parent_path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                   fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(driver_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
 #endif
     }
 
@@ -491,7 +500,7 @@ protected:
 #else
         GiveTo(ref, user_);
         if (HasFatalFailure()) return {};
-        const RunResult r = RunDriver(ref, user_, 0);
+        const RunResult r = RunDriver(driver_, ref, user_, 0);
 #endif
         EXPECT_TRUE(r.endedNormally) << "reference run: " << r.how;
         return ReadBytes(ref / "JWC_TEMP.TXT");
@@ -529,6 +538,7 @@ protected:
 #endif
 
     fs::path base_;
+    fs::path driver_;  // the driver the unprivileged user runs (POSIX)
     fs::path prog_;
 #ifndef _WIN32
     RunAs user_;
@@ -644,7 +654,7 @@ TEST_P(FileFaults, DriverEndsNormallyAndLeavesTheDocumentedFiles) {
     const RunResult run = RunDriver(runDir, base_ / "log");
     held.Release();
 #else
-    const RunResult run = RunDriver(runDir, user_, fileSizeLimit);
+    const RunResult run = RunDriver(driver_, runDir, user_, fileSizeLimit);
 #endif
     const Snapshot after = Take(prog_);
 
