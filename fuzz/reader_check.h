@@ -286,10 +286,10 @@ inline std::string CheckReader(const uint8_t* data, size_t size) {
     if (size == 0) return {};
     const std::filesystem::path dir = Scratch().Fresh("reader");
     const std::filesystem::path file = dir / "JWC_TEMP.TXT";
-    // First bytes 0xFC..0xFF, 0xFF and a third byte: the rest, a line of 1 MiB of blanks
+    // First bytes 0xFC..0xFF, 0xFF and a third byte: the rest, a line of one 1 MiB word
     // (ended as the third byte picks: LF, CR, CR LF or not at all) and the rest again.
     // From 1 MiB on a second thread parses the segments of the later part of the file,
-    // which here is the second copy; the blank line costs little to read.
+    // which here is the second copy; one long word is the cheapest line to read.
     const bool large = size > 3 && data[0] >= 0xFC && data[1] == 0xFF;
     const size_t skip = large ? 3 : 1;
     std::string bytes(EncodingPrefix(data[0]));
@@ -297,7 +297,7 @@ inline std::string CheckReader(const uint8_t* data, size_t size) {
     bytes.append(body);
     if (large) {
         static constexpr std::string_view kEnds[4] = {"\n", "\r", "\r\n", ""};
-        bytes.append(size_t{1} << 20, ' ');
+        bytes.append(size_t{1} << 20, 'x');
         bytes.append(kEnds[data[2] % 4]);
         bytes.append(body);
     }
