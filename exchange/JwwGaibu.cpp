@@ -107,7 +107,7 @@ void TJGdata::DataFree() {
     Release(EntSldE);
     Release(EntSldO);
     Release(EntSldG);
-    Release(t_Mem);
+    t_Mem.clear();
     Release(t_PLine);
 }
 

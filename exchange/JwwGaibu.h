@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/MemBuffer.h"
+
 struct TJwwEntAttr {
     int32_t IPNo = 0;
     int32_t LGrp = 0;
@@ -228,7 +230,7 @@ public:
 
     // ---- output ----
     int32_t t_MemN = 0;
-    std::vector<std::u16string> t_Mem;
+    TMemBuffer t_Mem;
     int32_t t_PLineN = 0;
     std::vector<TJwwPLine> t_PLine;
 

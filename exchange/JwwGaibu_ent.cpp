@@ -26,11 +26,11 @@ bool IsZero(double v) {
     return std::fabs(static_cast<long double>(v)) <= kEps;
 }
 
-// Fills a new buffer line in place with the keyword and its numbers, each number
-// after one space; with no keyword the first number begins the line.
-std::u16string& SendFields(TJGdata& d, std::u16string_view kw, std::initializer_list<double> nums) {
-    std::u16string& line = GrowAppend(d.t_Mem, d.t_MemN);
-    line.reserve(kw.size() + 20 * nums.size());
+// A line of the keyword and its numbers, each number after one space; with no keyword
+// the first number begins the line. It is built in one text kept for the thread, so
+// sending a line allocates nothing; the caller may add to it and then sends it.
+std::u16string& Fields(std::u16string_view kw, std::initializer_list<double> nums) {
+    thread_local std::u16string line;
     line.assign(kw);
     bool first = kw.empty();
     for (double v : nums) {
@@ -41,15 +41,17 @@ std::u16string& SendFields(TJGdata& d, std::u16string_view kw, std::initializer_
     return line;
 }
 
-void AppendInt(std::u16string& line, int32_t v) {
+std::u16string& AppendInt(std::u16string& line, int32_t v) {
     line += u' ';
     MyFunc::AppendIntStr(line, v);
+    return line;
 }
 
 // The rest of the line is the text: no closing quote, nothing escaped.
-void AppendText(std::u16string& line, const std::u16string& m) {
+std::u16string& AppendText(std::u16string& line, const std::u16string& m) {
     line += u" \"";
     line += m;
+    return line;
 }
 
 bool IsBlank(const std::u16string& m) {
@@ -66,7 +68,7 @@ const char16_t* TextKeyword(int32_t no) {
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     if (Coincide(x1, y1, x2, y2)) return;
-    SendFields(*this, u"", {x1, y1, x2, y2});
+    SendMem(Fields(u"", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_PLineStart() {
@@ -105,29 +107,29 @@ void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
 }
 
 void TJGdata::S_Ten(double x, double y) {
-    SendFields(*this, u"pt", {x, y});
+    SendMem(Fields(u"pt", {x, y}));
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
     if (cod < -7 || cod > 11) cod = -3;
     if (IsZero(bai)) bai = 1.0;
-    AppendInt(SendFields(*this, u"pt", {x, y, bai, ang}), cod);
+    SendMem(AppendInt(Fields(u"pt", {x, y, bai, ang}), cod));
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
     if (TooSmall(r)) return;
-    SendFields(*this, u"ci", {x, y, r});
+    SendMem(Fields(u"ci", {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
     if (TooSmall(r) || IsZero(h)) return;
-    SendFields(*this, u"ci", {x, y, r, sa, ea, h, ka});
+    SendMem(Fields(u"ci", {x, y, r, sa, ea, h, ka}));
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m) {
     if (IsZero(x2) && IsZero(y2)) return;
     if (IsBlank(m)) return;
-    AppendText(SendFields(*this, TextKeyword(no), {x1, y1, x2, y2}), m);
+    SendMem(AppendText(Fields(TextKeyword(no), {x1, y1, x2, y2}), m));
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
@@ -144,18 +146,18 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
         text = &label;
     }
     SendMem(u"msg");
-    SendFields(*this, u"", {lx1, ly1, lx2, ly2});
-    AppendText(SendFields(*this, u"cs", {tx1, ty1, tx2, ty2}), *text);
+    SendMem(Fields(u"", {lx1, ly1, lx2, ly2}));
+    SendMem(AppendText(Fields(u"cs", {tx1, ty1, tx2, ty2}), *text));
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
     if (Coincide(x1, y1, x2, y2)) return;
-    SendFields(*this, u"sl", {x1, y1, x2, y2});
+    SendMem(Fields(u"sl", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
     if (Coincide(x1, y1, x2, y2) || Coincide(x1, y1, x3, y3) || Coincide(x2, y2, x3, y3)) return;
-    SendFields(*this, u"sl", {x1, y1, x2, y2, x3, y3});
+    SendMem(Fields(u"sl", {x1, y1, x2, y2, x3, y3}));
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) {
@@ -167,19 +169,19 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
     if (Coincide(x2, y2, x3, y3)) return S_Solid3(x1, y1, x2, y2, x4, y4);
     if (Coincide(x2, y2, x4, y4)) return;
     if (Coincide(x3, y3, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-    SendFields(*this, u"sl", {x1, y1, x2, y2, x3, y3, x4, y4});
+    SendMem(Fields(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod) {
     if (TooSmall(r) || IsZero(h)) return;
     if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
-    AppendInt(SendFields(*this, u"sc", {x, y, r, h, ka, sa, da}), cod);
+    SendMem(AppendInt(Fields(u"sc", {x, y, r, h, ka, sa, da}), cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod) {
     if (TooSmall(r) || IsZero(h)) return;
     if (cod != 0 && cod != 100) return;
-    AppendInt(SendFields(*this, u"se", {x, y, r, h, ka, sa, da}), cod);
+    SendMem(AppendInt(Fields(u"se", {x, y, r, h, ka, sa, da}), cod));
 }
 
 namespace {
@@ -194,10 +196,10 @@ bool RingIsDegenerate(double r, double h, double ri) {
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri) {
     if (RingIsDegenerate(r, h, ri)) return;
-    SendFields(*this, u"so", {x, y, r, h, ka, sa, da, ri});
+    SendMem(Fields(u"so", {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri) {
     if (RingIsDegenerate(r, h, ri)) return;
-    SendFields(*this, u"sg", {x, y, r, h, ka, sa, da, ri});
+    SendMem(Fields(u"sg", {x, y, r, h, ka, sa, da, ri}));
 }

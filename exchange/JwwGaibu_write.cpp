@@ -6,7 +6,8 @@
 #include "util/MyFunc.h"
 
 void TJGdata::SendMem(const std::u16string& s) {
-    GrowAppend(t_Mem, t_MemN) = s;
+    ++t_MemN;
+    t_Mem.Append(s);
 }
 
 void TJGdata::S_Init() {
@@ -29,36 +30,28 @@ void TJGdata::S_Init() {
 }
 
 void TJGdata::S_Comment(const std::u16string& s) {
-    std::u16string& line = GrowAppend(t_Mem, t_MemN);
-    line = u"h#";
-    line += s;
+    SendMem(u"h#" + s);
 }
 
 void TJGdata::S_Area() {
-    std::u16string& line = GrowAppend(t_Mem, t_MemN);
-    line = u"hn";
+    std::u16string line = u"hn";
     for (double v : {AreaX1, AreaY1, AreaX2, AreaY2}) {
         line += u' ';
         MyFunc::AppendFloatStr(line, v);
     }
+    SendMem(line);
 }
 
 void TJGdata::StopJwwGaibu() {
     t_MemN = 0;
-    std::vector<std::u16string>().swap(t_Mem);
+    t_Mem.clear();
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
     try {
         if (t_MemN <= 0) return platform::SaveTextLines(fn, {u"hq"}, MojiCode);
-        // Hand the valid lines over without copying them: the spare tail of empty
-        // strings is dropped for the call and put back after it, so the buffer keeps
-        // its lines and its length.
-        const size_t length = t_Mem.size();
-        t_Mem.resize(static_cast<size_t>(t_MemN));
-        const bool ok = platform::SaveTextLines(fn, t_Mem, MojiCode);
-        t_Mem.resize(length);
-        return ok;
+        // Written straight from the buffer's blocks, without a copy of the whole text.
+        return platform::SaveWtf8Pieces(fn, t_Mem.Pieces(static_cast<size_t>(t_MemN)), MojiCode);
     } catch (...) {
         MyFunc::DelFile(fn);
         return false;

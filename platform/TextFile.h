@@ -89,6 +89,19 @@ private:
 // On failure the temporary file is removed, an existing `path` is deleted, and false is returned.
 bool SaveTextLines(std::u16string_view path, const std::vector<std::u16string>& lines, bool utf8Bom);
 
+// Text kept as WTF-8: UTF-8 that also holds a lone surrogate (in the three-byte form
+// UTF-8 forbids), so that any UTF-16 text, well-formed or not, is kept exactly, at one
+// byte per ASCII character. Encoding needs room for 3 bytes per unit; it returns the
+// bytes written.
+size_t EncodeWtf8(std::u16string_view text, char* out);
+std::u16string DecodeWtf8(std::string_view bytes);
+
+// Saves text given as WTF-8 pieces that already hold their CR LF line ends (a piece
+// ends on a line end), in UTF-8 with a BOM or the ANSI code page, as SaveTextLines
+// does: each piece is converted and written on its own, so no second copy of the whole
+// text is made.
+bool SaveWtf8Pieces(std::u16string_view path, const std::vector<std::string_view>& pieces, bool utf8Bom);
+
 // The ANSI code page conversions on their own (unmappable characters become the code page's default).
 std::u16string DecodeAnsi(std::string_view bytes);
 std::string EncodeAnsi(std::u16string_view text);

@@ -3,6 +3,7 @@
 // and _win files supply these pieces.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,9 +31,13 @@ private:
 // UTF-16 to UTF-8, appended; a lone surrogate becomes U+FFFD.
 void AppendUtf8(std::string& out, std::u16string_view s);
 
-// Writes `bytes` to a new file beside `path` and moves it over `path` in one step.
-// On failure the new file is removed and false returned; `path` is left to the caller.
-bool ReplaceFileWithBytes(std::u16string_view path, std::string_view bytes);
+// Takes the next bytes of the new file; false when they could not be written.
+using ByteSink = std::function<bool(std::string_view)>;
+
+// Writes what `produce` hands to its sink into a new file beside `path` and moves it
+// over `path` in one step. On failure (of the file or of `produce`) the new file is
+// removed and false returned; `path` is left to the caller.
+bool ReplaceFileWith(std::u16string_view path, const std::function<bool(const ByteSink&)>& produce);
 
 // Deletes `path`, ignoring every failure.
 void RemoveFileQuietly(std::u16string_view path);

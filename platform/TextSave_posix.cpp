@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/TextSave_internal.h"
@@ -98,12 +99,11 @@ void AnsiEncoder::AppendNonAscii(std::string& out, std::u16string_view run) {
     out.resize(base + produced);
 }
 
-bool ReplaceFileWithBytes(std::u16string_view path, std::string_view bytes) {
+bool ReplaceFileWith(std::u16string_view path, const std::function<bool(const ByteSink&)>& produce) {
     // Writing past the file size limit raises SIGXFSZ, which by default ends the process
-    // before it can remove the temporary file: such a file fails here, before it exists.
+    // before it can remove the temporary file: a write that would pass it fails here.
     rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes.size() > limit.rlim_cur)
-        return false;
+    const bool limited = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
     const std::string target = NativePath(path);
     static unsigned counter = 0;
     std::string temp;
@@ -114,7 +114,18 @@ bool ReplaceFileWithBytes(std::u16string_view path, std::string_view bytes) {
         if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes);
+    uint64_t written = 0;
+    const ByteSink sink = [&](std::string_view bytes) {
+        if (limited && written + bytes.size() > limit.rlim_cur) return false;
+        written += bytes.size();
+        return WriteAll(fd, bytes);
+    };
+    bool ok = false;
+    try {
+        ok = produce(sink);
+    } catch (...) {
+        // Out of memory while converting: the new file goes, as on a failed write.
+    }
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return true;
     ::unlink(temp.c_str());

@@ -47,7 +47,7 @@ void AnsiEncoder::AppendNonAscii(std::string& out, std::u16string_view run) {
     out.resize(base + static_cast<size_t>(got > 0 ? got : 0));
 }
 
-bool ReplaceFileWithBytes(std::u16string_view path, std::string_view bytes) {
+bool ReplaceFileWith(std::u16string_view path, const std::function<bool(const ByteSink&)>& produce) {
     const std::wstring target = WidePath(path);
     static unsigned counter = 0;
     std::wstring temp;
@@ -59,7 +59,12 @@ bool ReplaceFileWithBytes(std::u16string_view path, std::string_view bytes) {
         if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) return false;
     }
     if (h == INVALID_HANDLE_VALUE) return false;
-    bool ok = WriteAll(h, bytes);
+    bool ok = false;
+    try {
+        ok = produce([h](std::string_view bytes) { return WriteAll(h, bytes); });
+    } catch (...) {
+        // Out of memory while converting: the new file goes, as on a failed write.
+    }
     if (!::CloseHandle(h)) ok = false;
     if (ok && ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
     ::DeleteFileW(temp.c_str());

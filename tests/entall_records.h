@@ -124,7 +124,7 @@ inline std::vector<std::string> DescribeAll(const TJGdata& d) {
 
 // The command buffer as a list.
 inline std::vector<std::u16string> Lines(const TJGdata& d) {
-    return std::vector<std::u16string>(d.t_Mem.begin(), d.t_Mem.begin() + d.t_MemN);
+    return d.t_Mem.Lines(static_cast<size_t>(d.t_MemN));
 }
 
 // Every count of the document, to show that a rejected append changed none of them.

@@ -242,3 +242,33 @@ TEST_F(WriterFile, WriteFailingHalfwayRemovesTheOldAnswer) {
     ExpectUnchanged(d, 2000);
 }
 #endif
+
+// The buffer keeps its lines packed in blocks and writes the file from them; the file
+// must be byte for byte what the plain list of the same lines gives, in both encodings,
+// for any UTF-16 text (surrogate pairs, lone surrogates, NUL, CR and LF inside a line)
+// and across block boundaries.
+TEST_F(WriterFile, PackedBufferWritesExactlyWhatItsLinesGive) {
+    const char16_t units[] = {u'a', u' ', u'"', u'\0', u'\r', u'\n', u'\x7F', u'\x80', u'é', u'あ', u'表',
+                              u'ｱ', u'가', 0xD83D, 0xDE00, 0xD800, 0xDFFF, 0xFFFF};
+    std::mt19937 rng(7);
+    TJGdata d;
+    std::vector<std::u16string> lines;
+    // Long lines now and then, so that some do not fit the rest of a block; about 3 MB in all.
+    for (int i = 0; i < 40000; ++i) {
+        std::u16string s = u"pt " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10));
+        const size_t len = i % 4999 == 0 ? 400000 : rng() % 60;
+        for (size_t k = 0; k < len; ++k)
+            s += rng() % 4 == 0 ? units[rng() % std::size(units)] : static_cast<char16_t>(u'0' + rng() % 10);
+        d.SendMem(s);
+        lines.push_back(std::move(s));
+    }
+    ASSERT_EQ(d.t_Mem.Lines(lines.size()), lines);
+    const fs::path plain = dir_ / "plain.txt";
+    for (bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
+        d.MojiCode = utf8;
+        ASSERT_TRUE(d.SaveTempFile(Target()));
+        ASSERT_TRUE(platform::SaveTextLines(plain.u16string(), lines, utf8));
+        EXPECT_TRUE(ReadBytes(target_) == ReadBytes(plain));
+    }
+}
