@@ -26,11 +26,12 @@ uint64_t Tag(uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
 
 }  // namespace
 
-PointSet::PointSet() { slots_.assign(1024, 0); }
+PointSet::PointSet() : points_(&own_) { slots_.assign(1024, 0); }
+
+PointSet::PointSet(const T1pList& points) : points_(&points) { slots_.assign(1024, 0); }
 
 void PointSet::Clear() {
-    xs_.clear();
-    ys_.clear();
+    own_.resize(0);
     next_.clear();
     slots_.assign(1024, 0);
     usedSlots_ = 0;
@@ -58,7 +59,7 @@ size_t PointSet::FindSlot(int64_t kx, int64_t ky, uint64_t hash) const {
     while (slots_[s] != 0) {
         if ((slots_[s] & 0xFFFFFFFF00000000ull) == Tag(hash)) {
             const uint32_t head = Head(slots_[s]);
-            if (AxisKey(xs_[head]) == kx && AxisKey(ys_[head]) == ky) return s;
+            if (AxisKey(Point(head).x) == kx && AxisKey(Point(head).y) == ky) return s;
         }
         s = (s + 1) & mask;
     }
@@ -69,7 +70,7 @@ bool PointSet::CellHasMatch(int64_t kx, int64_t ky, double x, double y) const {
     const uint64_t slot = slots_[FindSlot(kx, ky, Hash(kx, ky))];
     if (slot == 0) return false;
     for (uint32_t p = Head(slot); p != kNone; p = next_[p]) {
-        if (MyFunc::SamePoint(x, y, xs_[p], ys_[p])) return true;
+        if (MyFunc::SamePoint(x, y, Point(p).x, Point(p).y)) return true;
     }
     return false;
 }
@@ -88,13 +89,10 @@ void PointSet::Grow() {
     }
 }
 
-bool PointSet::Insert(double x, double y) {
+bool PointSet::IsNew(double x, double y) const {
     // Not a number or infinite: every difference with it is NaN or infinite, so SamePoint
-    // is false against everything; keeping it would change no later answer.
-    if (!std::isfinite(x) || !std::isfinite(y)) {
-        ++recorded_;
-        return true;
-    }
+    // is false against everything; Add leaves it out of the grid, changing no later answer.
+    if (!std::isfinite(x) || !std::isfinite(y)) return true;
     // The key ranges to look at on each axis. Keys are monotone in the coordinate, so a
     // point inside the window has a key inside the range.
     int64_t kx0, kx1, ky0, ky1;
@@ -115,21 +113,31 @@ bool PointSet::Insert(double x, double y) {
             if (CellHasMatch(kx, ky, x, y)) return false;
         }
     }
+    return true;
+}
 
-    const uint32_t index = static_cast<uint32_t>(xs_.size());
+void PointSet::Add(uint32_t index) {
+    ++recorded_;
+    const double x = Point(index).x, y = Point(index).y;
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    if (next_.size() <= index) next_.resize(static_cast<size_t>(index) + 1, kNone);
     const int64_t kx = AxisKey(x), ky = AxisKey(y);
     const uint64_t hash = Hash(kx, ky);
     const size_t s = FindSlot(kx, ky, hash);
-    xs_.push_back(x);
-    ys_.push_back(y);
     if (slots_[s] == 0) {
-        next_.push_back(kNone);
         slots_[s] = Tag(hash) | (index + 1);
         if (++usedSlots_ * 10 > slots_.size() * 7) Grow();
     } else {
-        next_.push_back(Head(slots_[s]));
+        next_[index] = Head(slots_[s]);
         slots_[s] = Tag(hash) | (index + 1);
     }
-    ++recorded_;
+}
+
+bool PointSet::Insert(double x, double y) {
+    if (!IsNew(x, y)) return false;
+    const size_t index = recorded_;
+    own_.resize(index + 1);
+    own_[index] = T1pField{x, y, 0};
+    Add(static_cast<uint32_t>(index));
     return true;
 }

@@ -169,7 +169,7 @@ void TForm1::RunGaibuProc() {
 
     pnt.resize(0);
     pnn = 0;
-    Emitted = std::make_unique<PointSet>();
+    Emitted = std::make_unique<PointSet>(pnt);
     SetLabelM(u"線分データ参照中です", true);
 
     const int32_t n = jg.EntLineN;
@@ -187,14 +187,15 @@ void TForm1::RunGaibuProc() {
 void TForm1::AddPoint(double x, double y) {
     if (!Emitted) {
         // Called outside a run: the set starts from the points recorded so far.
-        Emitted = std::make_unique<PointSet>();
-        for (int32_t k = 0; k < pnn && k < static_cast<int32_t>(pnt.size()); ++k) Emitted->Insert(pnt[k].x, pnt[k].y);
+        Emitted = std::make_unique<PointSet>(pnt);
+        for (int32_t k = 0; k < pnn && k < static_cast<int32_t>(pnt.size()); ++k) Emitted->Add(static_cast<uint32_t>(k));
     }
     // Same answer as searching pnt[0 .. pnn-1] for a point within 1e-10 on both axes.
-    if (!Emitted->Insert(x, y)) return;
+    if (!Emitted->IsNew(x, y)) return;
     ++pnn;
     if (pnn % 100 == 1) pnt.resize(static_cast<size_t>(pnn) + 99);
     pnt[static_cast<size_t>(pnn) - 1] = T1pField{x, y, 0};
+    Emitted->Add(static_cast<uint32_t>(pnn - 1));
     if (!JG) return;
     if (stp == 0) {
         JG->S_Ten(x, y);
