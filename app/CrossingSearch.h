@@ -36,6 +36,10 @@ void FindCrossings(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v,
 // make the rounding margins a large part of a cell.
 void FindCrossingsWithCellSize(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v, double cellSize,
                                CrossingStats* stats = nullptr);
+// The fast search on a second thread, its events handed to `v` on the calling thread
+// in the same order, so that what the visitor does with them overlaps the search. On a
+// machine with one processor, or when no thread can be started, it is FindCrossings.
+void FindCrossingsOverlapped(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v);
 // The literal nested loop, kept as the reference for tests and benchmarks.
 void FindCrossingsReference(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v);
 

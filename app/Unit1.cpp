@@ -175,7 +175,7 @@ void TForm1::RunGaibuProc() {
     const int32_t n = jg.EntLineN;
     if (n >= 2) {
         RunVisitor visitor(*this, n);
-        FindCrossings(jg.EntLine.data(), n, visitor);
+        FindCrossingsOverlapped(jg.EntLine.data(), n, visitor);
     }
 
     pnt.resize(0);
