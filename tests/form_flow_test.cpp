@@ -17,7 +17,7 @@ const std::string kTwoSegments =
 }  // namespace
 
 TEST(FormFlow, ShowWithoutSettingsFileUsesTheDefaults) {
-    TempDir dir;
+    ProgramDir dir;
     WriteBytes(dir.File("JWC_TEMP.TXT"), kTwoSegments);
     FormOnView f(dir);
     f.View.Radio1 = false;
@@ -43,7 +43,7 @@ TEST(FormFlow, ShowWithoutSettingsFileUsesTheDefaults) {
 }
 
 TEST(FormFlow, ColourListHasTheCurrentColourNineLineColoursAndTheSxfColours) {
-    TempDir dir;
+    ProgramDir dir;
     FormOnView f(dir);
     f.View.Colours = {u"left over"};
     f.Form.FormShow();
@@ -82,7 +82,7 @@ TEST(FormFlow, ShowSetsTheControlsFromTheSettingsFile) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        TempDir dir;
+        ProgramDir dir;
         WriteBytes(dir.File("rq62.dat"), r.dat);
         FormOnView f(dir);
         f.Form.FormShow();
@@ -110,7 +110,7 @@ TEST(FormFlow, OkReadsTheMagnificationAndFallsBackToOne) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(platform::ToUtf8(r.text));
-        TempDir dir;
+        ProgramDir dir;
         WriteBytes(dir.File("JWC_TEMP.TXT"), kTwoSegments);
         FormOnView f(dir);
         f.Form.FormShow();
@@ -122,7 +122,7 @@ TEST(FormFlow, OkReadsTheMagnificationAndFallsBackToOne) {
 }
 
 TEST(FormFlow, OkStoresTheChoicesRunsAndSavesThenFreesTheDocument) {
-    TempDir dir;
+    ProgramDir dir;
     WriteBytes(dir.File("JWC_TEMP.TXT"), kTwoSegments);
     FormOnView f(dir);
     f.Form.FormShow();
@@ -157,7 +157,7 @@ TEST(FormFlow, OkStoresTheChoicesRunsAndSavesThenFreesTheDocument) {
 }
 
 TEST(FormFlow, OkWithNothingSelectedInTheListsStoresMinusOne) {
-    TempDir dir;
+    ProgramDir dir;
     WriteBytes(dir.File("JWC_TEMP.TXT"), kTwoSegments);
     WriteBytes(dir.File("rq62.dat"), Crlf({"50", "50", "1", "9", "1", "300"}));
     FormOnView f(dir);
@@ -178,7 +178,7 @@ TEST(FormFlow, EveryCloseWithoutOkLeavesBothFilesAsTheyWere) {
     enum class How { Cancel, CloseBox, CancelAfterOkWasPressedBefore };
     for (How how : {How::Cancel, How::CloseBox, How::CancelAfterOkWasPressedBefore}) {
         SCOPED_TRACE(static_cast<int>(how));
-        TempDir dir;
+        ProgramDir dir;
         WriteBytes(dir.File("JWC_TEMP.TXT"), kTwoSegments);
         WriteBytes(dir.File("rq62.dat"), dat);
         FormOnView f(dir);
@@ -201,7 +201,7 @@ TEST(FormFlow, EveryCloseWithoutOkLeavesBothFilesAsTheyWere) {
 }
 
 TEST(FormFlow, MissingExchangeFileStillAnswersWithTheAttributeCommands) {
-    TempDir dir;
+    ProgramDir dir;
     FormOnView f(dir);
     f.Form.FormShow();
     EXPECT_EQ(f.View.Painted, std::vector<std::u16string>{u"線分：0"});

@@ -84,7 +84,7 @@ TEST(Headless, FixtureFoldersGiveTheExactAnswerAndSettings) {
     const Fixture fixtures[] = {{"cp932-points", 12}, {"utf8bom-markers", 15}};
     for (const Fixture& fx : fixtures) {
         SCOPED_TRACE(fx.name);
-        TempDir dir;
+        ProgramDir dir;
         CopyInputs(kFixtures / fx.name / "in", dir.Path);
         const fs::path err = dir.File("stderr.txt");
         ASSERT_EQ(RunProgram(kDriver, {dir.Path}, err), 0);
@@ -95,7 +95,7 @@ TEST(Headless, FixtureFoldersGiveTheExactAnswerAndSettings) {
 }
 
 TEST(Headless, WithoutArgumentTheDriversOwnFolderIsTheProgramFolder) {
-    TempDir dir;
+    ProgramDir dir;
     CopyInputs(kFixtures / "cp932-points" / "in", dir.Path);
     const fs::path exe = dir.Path / kDriver.filename();
     fs::copy_file(kDriver, exe);
@@ -105,7 +105,7 @@ TEST(Headless, WithoutArgumentTheDriversOwnFolderIsTheProgramFolder) {
 }
 
 TEST(Headless, MissingFolderEndsQuietlyWithExitCodeZero) {
-    TempDir dir;
+    ProgramDir dir;
     const fs::path missing = dir.File("not-there");
     ASSERT_EQ(RunProgram(kDriver, {missing}, dir.File("stderr.txt")), 0);
     EXPECT_FALSE(fs::exists(missing));
@@ -119,7 +119,7 @@ TEST(Headless, FileTooLargeForMemoryLeavesTheDocumentEmpty) {
     GTEST_SKIP() << "needs a process address-space limit (prlimit), which AddressSanitizer cannot live with";
 #else
     if (!fs::exists("/usr/bin/prlimit")) GTEST_SKIP() << "no prlimit";
-    TempDir dir;
+    ProgramDir dir;
     // One line of 60 MB (about 300 MB as a line of text in memory), then two segments.
     std::string bytes = "hq\r\nlg3\r\n";
     bytes.reserve(60'000'100);
@@ -144,7 +144,7 @@ TEST(Headless, RealFloorPlanMatchesTheLiteralPairLoop) {
             if (e.path().filename().string().rfind("02-", 0) == 0) plan = e.path();
     if (plan.empty()) GTEST_SKIP() << "real samples not present";
 
-    TempDir dir;
+    ProgramDir dir;
     fs::copy_file(plan, dir.File("JWC_TEMP.TXT"));
     ASSERT_EQ(RunProgram(kDriver, {dir.Path}, dir.File("stderr.txt")), 0);
 
@@ -182,7 +182,7 @@ TEST(Headless, RealFloorPlanMatchesTheLiteralPairLoop) {
         }
     }
     ASSERT_GT(points.size(), 100u);
-    TempDir expected;
+    testsupport::TempDir expected;
     jg.SaveTempFile(expected.File("JWC_TEMP.TXT").u16string());
     EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), ReadBytes(expected.File("JWC_TEMP.TXT")));
     EXPECT_EQ(ReadBytes(dir.File("rq62.dat")), kBom + Crlf({"50", "50", "0", "0", "1", "0"}));

@@ -8,8 +8,9 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/TextFile.h"
 #include "reader_support.h"
+#include "support/Files.h"
 
-using readertest::ScratchDir;
+using testsupport::TempDir;
 using readertest::U16;
 
 namespace {
@@ -148,9 +149,9 @@ TEST(ReaderFiles, HostPlanInEveryEncoding) {
 // Without its mark the same UTF-8 bytes are read in the ANSI code page.
 TEST(ReaderFiles, Utf8WithoutMarkIsReadAsAnsi) {
     READER_REQUIRE_CP932();
-    const std::string withMark = readertest::ReadBytes(readertest::FixtureDir() / "host-plan.utf8bom.txt");
+    const std::string withMark = testsupport::ReadBytes(readertest::FixtureDir() / "host-plan.utf8bom.txt");
     ASSERT_EQ(withMark.substr(0, 3), "\xEF\xBB\xBF");
-    ScratchDir dir;
+    TempDir dir;
     TJGdata d;
     ASSERT_TRUE(d.OpenTempFile(U16(dir.Write("JWC_TEMP.TXT", withMark.substr(3)))));
     EXPECT_FALSE(d.MojiCode);
@@ -172,7 +173,7 @@ TEST(ReaderFiles, UnreadableFilesLeaveTheDefaults) {
         {"odd-length UTF-16", std::string("\xFF\xFEl\0c\0" "5\0\n\0 ", 11)},
         {"UTF-16 lone surrogate", std::string("\xFE\xFF\0l\0c\0" "5\0\n\xDC\x00", 12)},
     };
-    ScratchDir dir;
+    TempDir dir;
     for (const auto& c : cases) {
         TJGdata d;
         EXPECT_FALSE(d.OpenTempFile(U16(dir.Write("JWC_TEMP.TXT", c.bytes)))) << c.what;
@@ -182,14 +183,14 @@ TEST(ReaderFiles, UnreadableFilesLeaveTheDefaults) {
         EXPECT_EQ(d.EntN, 0) << c.what;
     }
     TJGdata d;
-    EXPECT_FALSE(d.OpenTempFile(U16(dir.path() / "JWC_TEMP.TXT.missing")));
-    EXPECT_FALSE(d.OpenTempFile(U16(dir.path())));
+    EXPECT_FALSE(d.OpenTempFile(U16(dir.Path / "JWC_TEMP.TXT.missing")));
+    EXPECT_FALSE(d.OpenTempFile(U16(dir.Path)));
     EXPECT_EQ(d.EntN, 0);
     EXPECT_FALSE(d.MojiCode);
 }
 
 TEST(ReaderFiles, AnEmptyFileIsRead) {
-    ScratchDir dir;
+    TempDir dir;
     TJGdata d;
     EXPECT_TRUE(d.OpenTempFile(U16(dir.Write("JWC_TEMP.TXT", ""))));
     EXPECT_EQ(d.EntN, 0);
@@ -202,7 +203,7 @@ TEST(ReaderFiles, ArbitraryBytesDoNotStopTheReader) {
     READER_REQUIRE_CP932();
     using namespace std::string_literals;
     const std::string bytes = "lc5\r\n\x00\x01\x81\r\n \x85\x40 1 2 3\r\n\xFF\xFF\xFF\r\nch 0 0 1 0 \"\x81\0\0\0\r\n 0 0 1 1"s;
-    ScratchDir dir;
+    TempDir dir;
     TJGdata d;
     ASSERT_TRUE(d.OpenTempFile(U16(dir.Write("JWC_TEMP.TXT", bytes))));
     EXPECT_EQ(d.CurCol, 5);

@@ -57,7 +57,7 @@ TEST(SettingsFile, ReadsSixValuesByPosition) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        TempDir dir;
+        ProgramDir dir;
         WriteBytes(dir.File("rq62.dat"), r.bytes);
         RecordingView view;
         TForm1 form(view);
@@ -70,7 +70,7 @@ TEST(SettingsFile, ReadsSixValuesByPosition) {
 }
 
 TEST(SettingsFile, MissingFileOrAFolderOfThatNameGivesTheDefaults) {
-    TempDir dir;
+    ProgramDir dir;
     std::filesystem::create_directory(dir.File("folder.dat"));
     for (const char* name : {"missing.dat", "folder.dat"}) {
         SCOPED_TRACE(name);
@@ -97,7 +97,7 @@ TEST(SettingsFile, WritesSixLinesInUtf8WithBomAndCrLf) {
          0.333333333333333},
     };
     for (const Row& r : rows) {
-        TempDir dir;
+        ProgramDir dir;
         // An older, longer file is replaced as a whole.
         WriteBytes(dir.File("rq62.dat"), Crlf({"1", "2", "3", "4", "5", "6", "7", "8"}));
         RecordingView view;
@@ -118,7 +118,7 @@ TEST(SettingsFile, WritesSixLinesInUtf8WithBomAndCrLf) {
 }
 
 TEST(SettingsFile, WriteIntoAMissingFolderFailsQuietly) {
-    TempDir dir;
+    ProgramDir dir;
     RecordingView view;
     TForm1 form(view);
     form.DatFile = dir.File("no-such-folder/rq62.dat").u16string();
