@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/CrossingSearch.h"
 #include "exchange/JwwGaibu.h"
 #include "form_test_support.h"
 #include "support/RunProgram.h"
-#include "util/MyFunc.h"
 
 using namespace formtest;
 using testsupport::RunProgram;
@@ -134,8 +134,8 @@ TEST(Headless, FileTooLargeForMemoryLeavesTheDocumentEmpty) {
 #endif
 }
 
-// The real floor plan through the driver against the literal loop over every pair,
-// with the linear search for earlier points within 1e-10.
+// The real floor plan through the driver against the literal loop over every pair
+// (FindCrossingsReference), with a linear search for earlier points within 1e-10.
 TEST(Headless, RealFloorPlanMatchesTheLiteralPairLoop) {
     const fs::path samples = RQ62_SAMPLES_DIR;
     fs::path plan;
@@ -160,27 +160,22 @@ TEST(Headless, RealFloorPlanMatchesTheLiteralPairLoop) {
     jg.S_PCol(0, 1);
     jg.S_Ltp(1, 0);
     jg.S_Wid(0);
-    std::vector<std::pair<double, double>> points;
-    for (int32_t i = 0; i + 1 < n; ++i) {
-        const TJwwEntLine& a = jg.EntLine[i];
-        if (a.att.Attr & 4) continue;
-        for (int32_t j = i + 1; j < n; ++j) {
-            const TJwwEntLine& b = jg.EntLine[j];
-            if (b.att.Attr & 4) continue;
-            double cx = 0, cy = 0;
-            if (MyFunc::LineCross(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, cx, cy) != 1) continue;
-            if (a.CrvNo == b.CrvNo && a.CrvNo >= 1 &&
-                (MyFunc::SamePoint(cx, cy, a.x1, a.y1) || MyFunc::SamePoint(cx, cy, a.x2, a.y2) ||
-                 MyFunc::SamePoint(cx, cy, b.x1, b.y1) || MyFunc::SamePoint(cx, cy, b.x2, b.y2)))
-                continue;
-            bool seen = false;
+    // The reference search's crossings, each kept unless an earlier kept one lies within
+    // 1e-10 on both axes (a linear search, as simple as can be).
+    struct Points final : CrossingVisitor {
+        TJGdata& jg;
+        std::vector<std::pair<double, double>> points;
+        explicit Points(TJGdata& d) : jg(d) {}
+        void FirstSegment(int32_t) override {}
+        void Crossing(double cx, double cy) override {
             for (const auto& p : points)
-                if (std::fabs(p.first - cx) <= 1e-10 && std::fabs(p.second - cy) <= 1e-10) seen = true;
-            if (seen) continue;
+                if (std::fabs(p.first - cx) <= 1e-10 && std::fabs(p.second - cy) <= 1e-10) return;
             points.emplace_back(cx, cy);
             jg.S_Ten(cx, cy);
         }
-    }
+    } found(jg);
+    FindCrossingsReference(jg.EntLine.data(), n, found);
+    const auto& points = found.points;
     ASSERT_GT(points.size(), 100u);
     testsupport::TempDir expected;
     jg.SaveTempFile(expected.File("JWC_TEMP.TXT").u16string());
