@@ -1,6 +1,16 @@
 // The settings file beside the executable: six values read by position from any
-// of the text encodings and line ends, written back as UTF-8 with a BOM and CR LF.
+// of the text encodings and line ends, written back as UTF-8 with a BOM and CR LF,
+// and removed when that rewrite fails.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 #include "form_test_support.h"
 
@@ -125,4 +135,60 @@ TEST(SettingsFile, WriteIntoAMissingFolderFailsQuietly) {
     form.SaveDatFile();
     EXPECT_FALSE(std::filesystem::exists(dir.File("no-such-folder")));
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path));
+}
+
+// A settings file that cannot be rewritten is removed, so that the next start reads the
+// defaults instead of a damaged file. The rewrite after OK fails here on the file size
+// limit, which the answer (written first) still fits under.
+TEST(SettingsFile, FailedRewriteRemovesTheFileAndTheNextStartReadsTheDefaults) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no per-process file size limit";
+#else
+    ProgramDir dir;
+    WriteBytes(dir.File("rq62.dat"), kBom + Crlf({"120", "80", "1", "3", "2.5", "12"}));
+    {
+        FormOnView f(dir);
+        f.Form.FormShow();
+        // The old file is really read, or its removal would prove nothing.
+        ASSERT_EQ(f.View.Left, 120);
+        ASSERT_TRUE(f.View.Radio2);
+        ASSERT_EQ(f.View.Colour, 12);
+        // A window moved far away makes the new settings file the larger file.
+        f.View.Left = -123456789;
+        f.View.Top = -987654321;
+        const std::string wouldBe = kBom + Crlf({"-123456789", "-987654321", "1", "3", "2.5", "12"});
+        constexpr rlim_t kLimit = 36;
+        ASSERT_GT(wouldBe.size(), kLimit);
+
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = kLimit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        f.Form.Button1Click();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        ASSERT_TRUE(f.Form.OKflag);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("rq62.dat")));
+    // The answer fitted and was written; nothing else is left (no temporary file).
+    const std::string answer = ReadBytes(dir.File("JWC_TEMP.TXT"));
+    EXPECT_FALSE(answer.empty());
+    EXPECT_LE(answer.size(), 36u);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"JWC_TEMP.TXT"});
+
+    FormOnView next(dir);
+    next.Form.FormShow();
+    EXPECT_EQ(next.View.Left, 50);
+    EXPECT_EQ(next.View.Top, 50);
+    EXPECT_TRUE(next.View.Radio1);
+    EXPECT_FALSE(next.View.Radio2);
+    EXPECT_EQ(next.View.Kind, 0);
+    EXPECT_EQ(next.View.Edit, u"1");
+    EXPECT_EQ(next.View.Colour, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("rq62.dat")));
+#endif
 }
