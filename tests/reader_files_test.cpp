@@ -26,11 +26,11 @@ std::vector<int32_t> Att(const TJwwEntAttr& a) {
 // What host-plan.*.txt holds, whatever its encoding.
 void ExpectHostPlan(const TJGdata& d) {
     EXPECT_EQ(d.ZumenFile, u"C:\\jww\\図面 2024\\平面図.jww");
-    EXPECT_EQ(d.LGrpScale[1], 50.0);
+    EXPECT_EQ(d.LGrpScale[1], 60.0);
     EXPECT_EQ(d.ZumenXsize, 841.0);
-    EXPECT_EQ(d.Mojisyu[3].mw, 3.0);
-    EXPECT_EQ(d.Mojisyu[4].md, 0.5);
-    EXPECT_EQ(d.Mojisyu[10].col, 5);
+    EXPECT_EQ(d.Mojisyu[3].mw, 2.6);
+    EXPECT_EQ(d.Mojisyu[4].md, 0.4);
+    EXPECT_EQ(d.Mojisyu[10].col, 3);
     EXPECT_EQ(d.AreaX2, 9000.0);
     EXPECT_EQ(d.IPointN, 2);
     EXPECT_EQ(d.IPoints[2].y, -400.25);
@@ -69,9 +69,9 @@ void ExpectHostPlan(const TJGdata& d) {
     const TJwwEntText& t0 = d.EntText[0];
     EXPECT_EQ(t0.no, 0);
     EXPECT_EQ(t0.cn, 3);
-    EXPECT_EQ(t0.mh, 3.0);
-    EXPECT_EQ(t0.md, 0.5);
-    EXPECT_EQ(t0.att.Col, 2);
+    EXPECT_EQ(t0.mh, 2.9);  // style 3 of the header
+    EXPECT_EQ(t0.md, 0.25);
+    EXPECT_EQ(t0.att.Col, 6);
     EXPECT_EQ(t0.fo, u"<ＭＳ 明朝>");
     EXPECT_EQ(t0.st, u"居間 ＬＤ");
     EXPECT_EQ(t0.x2, 500.0);
@@ -92,7 +92,7 @@ void ExpectHostPlan(const TJGdata& d) {
     EXPECT_EQ(dim.lin.att.Col, 2);
     EXPECT_EQ(dim.txt.no, 2);
     EXPECT_EQ(dim.txt.cn, 4);
-    EXPECT_EQ(dim.txt.mw, 4.0);
+    EXPECT_EQ(dim.txt.mw, 3.4);  // style 4 of the header
     EXPECT_EQ(dim.txt.st, u"9,000");
     EXPECT_EQ(dim.txt.x1, 4000.0);
 
