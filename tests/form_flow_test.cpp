@@ -28,13 +28,7 @@ TEST(FormFlow, ShowWithoutSettingsFileUsesTheDefaults) {
 
     EXPECT_EQ(AppDir, (dir.Path / "").u16string());
     EXPECT_EQ(f.Form.DatFile, dir.File("rq62.dat").u16string());
-    EXPECT_EQ(f.View.Left, 50);
-    EXPECT_EQ(f.View.Top, 50);
-    EXPECT_TRUE(f.View.Radio1);
-    EXPECT_FALSE(f.View.Radio2);
-    EXPECT_EQ(f.View.Kind, 0);
-    EXPECT_EQ(f.View.Edit, u"1");
-    EXPECT_EQ(f.View.Colour, 0);
+    ExpectDefaultControls(f.View);
     EXPECT_FALSE(f.Form.OKflag);
     ASSERT_NE(f.Form.JG, nullptr);
     EXPECT_EQ(f.Form.JG->EntLineN, 2);

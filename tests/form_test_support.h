@@ -64,6 +64,17 @@ public:
     }
 };
 
+// The controls as show sets them when there is no settings file.
+inline void ExpectDefaultControls(const RecordingView& v) {
+    EXPECT_EQ(v.Left, 50);
+    EXPECT_EQ(v.Top, 50);
+    EXPECT_TRUE(v.Radio1);
+    EXPECT_FALSE(v.Radio2);
+    EXPECT_EQ(v.Kind, 0);
+    EXPECT_EQ(v.Edit, u"1");
+    EXPECT_EQ(v.Colour, 0);
+}
+
 // Lines joined with CR LF after each, as the host and the program write them.
 inline std::string Crlf(const std::vector<std::string>& lines) {
     std::string s;

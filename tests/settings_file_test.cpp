@@ -144,6 +144,7 @@ TEST(SettingsFile, FailedRewriteRemovesTheFileAndTheNextStartReadsTheDefaults) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows has no per-process file size limit";
 #else
+    constexpr rlim_t kLimit = 36;  // bytes
     ProgramDir dir;
     WriteBytes(dir.File("rq62.dat"), kBom + Crlf({"120", "80", "1", "3", "2.5", "12"}));
     {
@@ -157,7 +158,6 @@ TEST(SettingsFile, FailedRewriteRemovesTheFileAndTheNextStartReadsTheDefaults) {
         f.View.Left = -123456789;
         f.View.Top = -987654321;
         const std::string wouldBe = kBom + Crlf({"-123456789", "-987654321", "1", "3", "2.5", "12"});
-        constexpr rlim_t kLimit = 36;
         ASSERT_GT(wouldBe.size(), kLimit);
 
         rlimit old{};
@@ -175,20 +175,14 @@ TEST(SettingsFile, FailedRewriteRemovesTheFileAndTheNextStartReadsTheDefaults) {
     // The answer fitted and was written; nothing else is left (no temporary file).
     const std::string answer = ReadBytes(dir.File("JWC_TEMP.TXT"));
     EXPECT_FALSE(answer.empty());
-    EXPECT_LE(answer.size(), 36u);
+    EXPECT_LE(answer.size(), kLimit);
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.Path)) names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"JWC_TEMP.TXT"});
 
     FormOnView next(dir);
     next.Form.FormShow();
-    EXPECT_EQ(next.View.Left, 50);
-    EXPECT_EQ(next.View.Top, 50);
-    EXPECT_TRUE(next.View.Radio1);
-    EXPECT_FALSE(next.View.Radio2);
-    EXPECT_EQ(next.View.Kind, 0);
-    EXPECT_EQ(next.View.Edit, u"1");
-    EXPECT_EQ(next.View.Colour, 0);
+    ExpectDefaultControls(next.View);
     EXPECT_FALSE(std::filesystem::exists(dir.File("rq62.dat")));
 #endif
 }
