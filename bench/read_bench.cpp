@@ -50,11 +50,12 @@ std::string HostFile() {
     std::string f;
     f.reserve(static_cast<size_t>(kSegments) * 48);
     f += "hq\r\nfile=C:\\jww\\\x90\x7D\x96\xCA\\\x95\xBD\x96\xCA\x90\x7D.jww\r\nhk 0\r\n";
-    f += "hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100\r\n";
-    f += "hcw 2 2.5 3 4 5 6 7 8 9 10\r\nhch 2 2.5 3 4 5 6 7 8 9 10\r\nhcd 0 0 0.5 0.5 0.5 0.5 1 1 1 1\r\n";
-    f += "hcc      1      1      2      2      3      3      4      4      5      5\r\n";
+    f += "hs 200 200 100 100 50 50 50 50 20 20 20 20 1 1 1 1\r\n";
+    f += "hcw 1.7 2.3 2.9 3.5 4.3 5.1 6.2 7.4 8.8 10.4\r\nhch 1.9 2.5 3.1 3.8 4.6 5.5 6.7 8 9.5 11.2\r\n";
+    f += "hcd 0.1 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9\r\n";
+    f += "hcc      5      5      3      3      6      6      2      2      7      7\r\n";
     f += "hn -12345.6789012345 -9876.54321098765 14142.1356237310 17320.5080756888\r\n";
-    f += "lg0\r\nly8\r\nlc2\r\nlt1\r\ncn3\r\ncn\"$<\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E>\r\n#\r\n";
+    f += "lg2\r\nly8\r\nlc6\r\nlt3\r\ncn4\r\ncn\"$<\x82\x6C\x82\x72 \x96\xBE\x92\xA9>\r\n#\r\n";
     Rng r{62};
     int32_t curveLeft = 0;
     for (int32_t i = 0; i < kSegments; ++i) {

@@ -457,19 +457,31 @@ TEST(CrossingSearch, CurveRule) {
 }
 
 // The search must not fall back to trying most pairs on any drawing, long parallel
-// hatching included: the exact tests stay proportional to the segments.
+// hatching included: the exact tests stay proportional to the segments. A drawing four
+// times as large takes about four times the exact tests; one that tries most pairs
+// takes about sixteen times. (bench/crossing_bench prints the figures per segment for
+// large drawings.)
 TEST(CrossingSearch, ExactTestsStayProportionalToTheSegments) {
-    const int32_t n = 40000;
+    const int32_t sizes[] = {1500, 6000};
     for (const shapes::Shape& shape : shapes::AllShapes()) {
-        const Lines lines = shape.make(5, n);
-        EventLog log;
-        CrossingStats stats;
-        FindCrossings(lines.data(), n, log, &stats);
-        EXPECT_LT(stats.candidates, 20LL * n) << shape.name;
-        EXPECT_LT(stats.lineCrossCalls, 10LL * n) << shape.name;
-        EXPECT_EQ(stats.pairsFound, log.crossings) << shape.name;
-        EXPECT_EQ(stats.bruteForceSegments, 0) << shape.name;
-        EXPECT_GT(log.crossings, n / 4) << shape.name;
+        int64_t candidates[2] = {}, calls[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            const int32_t n = sizes[k];
+            SCOPED_TRACE(testing::Message() << shape.name << ", " << n << " segments");
+            const Lines lines = shape.make(5, n);
+            EventLog log;
+            CrossingStats stats;
+            FindCrossings(lines.data(), n, log, &stats);
+            EXPECT_LT(stats.candidates, 20LL * n);
+            EXPECT_LT(stats.lineCrossCalls, 10LL * n);
+            EXPECT_EQ(stats.pairsFound, log.crossings);
+            EXPECT_EQ(stats.bruteForceSegments, 0);
+            EXPECT_GT(log.crossings, n / 4);
+            candidates[k] = stats.candidates;
+            calls[k] = stats.lineCrossCalls;
+        }
+        EXPECT_LT(candidates[1], 8 * candidates[0]) << shape.name;
+        EXPECT_LT(calls[1], 8 * calls[0]) << shape.name;
     }
 }
 

@@ -6,13 +6,13 @@
 
 #include <filesystem>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "entall_records.h"
 #include "exchange/JwwGaibu.h"
+#include "support/Files.h"
 
 namespace fs = std::filesystem;
 using entall_test::Describe;
@@ -157,12 +157,6 @@ std::vector<std::string> Got(const TJGdata& d, bool withCurves) {
     return out;
 }
 
-fs::path TempAnswer() {
-    // Unique per run, as other builds of this suite may run at the same time.
-    return fs::temp_directory_path() / ("rq62-entall-" + std::to_string(std::random_device{}()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
-}
-
 // Re-emits `src`, writes the answer, and reads it into `back` (which shares the host's text
 // styles, as the host keeps its own).
 void RoundTrip(TJGdata& src, TJGdata& back, bool polyline) {
@@ -172,13 +166,12 @@ void RoundTrip(TJGdata& src, TJGdata& back, bool polyline) {
     } else {
         src.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
     }
-    const fs::path answer = TempAnswer();
+    const testsupport::TempDir dir("entall");
+    const fs::path answer = dir.File("JWC_TEMP.TXT");
     src.SaveTempFile(answer.u16string());
     back.Mojisyu = src.Mojisyu;
     back.OpenTempFile(answer.u16string());
     back.S_Init();
-    std::error_code ec;
-    fs::remove(answer, ec);
 }
 
 fs::path Fixture(const char* name) {

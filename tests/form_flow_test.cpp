@@ -17,7 +17,7 @@ const std::string kTwoSegments =
 }  // namespace
 
 TEST(FormFlow, ShowWithoutSettingsFileUsesTheDefaults) {
-    TempDir dir;
+    ProgramDir dir;
     WriteBytes(dir.File("JWC_TEMP.TXT"), kTwoSegments);
     FormOnView f(dir);
     f.View.Radio1 = false;
@@ -28,13 +28,7 @@ TEST(FormFlow, ShowWithoutSettingsFileUsesTheDefaults) {
 
     EXPECT_EQ(AppDir, (dir.Path / "").u16string());
     EXPECT_EQ(f.Form.DatFile, dir.File("rq62.dat").u16string());
-    EXPECT_EQ(f.View.Left, 50);
-    EXPECT_EQ(f.View.Top, 50);
-    EXPECT_TRUE(f.View.Radio1);
-    EXPECT_FALSE(f.View.Radio2);
-    EXPECT_EQ(f.View.Kind, 0);
-    EXPECT_EQ(f.View.Edit, u"1");
-    EXPECT_EQ(f.View.Colour, 0);
+    ExpectDefaultControls(f.View);
     EXPECT_FALSE(f.Form.OKflag);
     ASSERT_NE(f.Form.JG, nullptr);
     EXPECT_EQ(f.Form.JG->EntLineN, 2);
@@ -43,7 +37,7 @@ TEST(FormFlow, ShowWithoutSettingsFileUsesTheDefaults) {
 }
 
 TEST(FormFlow, ColourListHasTheCurrentColourNineLineColoursAndTheSxfColours) {
-    TempDir dir;
+    ProgramDir dir;
     FormOnView f(dir);
     f.View.Colours = {u"left over"};
     f.Form.FormShow();
@@ -82,7 +76,7 @@ TEST(FormFlow, ShowSetsTheControlsFromTheSettingsFile) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        TempDir dir;
+        ProgramDir dir;
         WriteBytes(dir.File("rq62.dat"), r.dat);
         FormOnView f(dir);
         f.Form.FormShow();
@@ -110,7 +104,7 @@ TEST(FormFlow, OkReadsTheMagnificationAndFallsBackToOne) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(platform::ToUtf8(r.text));
-        TempDir dir;
+        ProgramDir dir;
         WriteBytes(dir.File("JWC_TEMP.TXT"), kTwoSegments);
         FormOnView f(dir);
         f.Form.FormShow();
@@ -122,7 +116,7 @@ TEST(FormFlow, OkReadsTheMagnificationAndFallsBackToOne) {
 }
 
 TEST(FormFlow, OkStoresTheChoicesRunsAndSavesThenFreesTheDocument) {
-    TempDir dir;
+    ProgramDir dir;
     WriteBytes(dir.File("JWC_TEMP.TXT"), kTwoSegments);
     FormOnView f(dir);
     f.Form.FormShow();
@@ -157,7 +151,7 @@ TEST(FormFlow, OkStoresTheChoicesRunsAndSavesThenFreesTheDocument) {
 }
 
 TEST(FormFlow, OkWithNothingSelectedInTheListsStoresMinusOne) {
-    TempDir dir;
+    ProgramDir dir;
     WriteBytes(dir.File("JWC_TEMP.TXT"), kTwoSegments);
     WriteBytes(dir.File("rq62.dat"), Crlf({"50", "50", "1", "9", "1", "300"}));
     FormOnView f(dir);
@@ -178,7 +172,7 @@ TEST(FormFlow, EveryCloseWithoutOkLeavesBothFilesAsTheyWere) {
     enum class How { Cancel, CloseBox, CancelAfterOkWasPressedBefore };
     for (How how : {How::Cancel, How::CloseBox, How::CancelAfterOkWasPressedBefore}) {
         SCOPED_TRACE(static_cast<int>(how));
-        TempDir dir;
+        ProgramDir dir;
         WriteBytes(dir.File("JWC_TEMP.TXT"), kTwoSegments);
         WriteBytes(dir.File("rq62.dat"), dat);
         FormOnView f(dir);
@@ -201,7 +195,7 @@ TEST(FormFlow, EveryCloseWithoutOkLeavesBothFilesAsTheyWere) {
 }
 
 TEST(FormFlow, MissingExchangeFileStillAnswersWithTheAttributeCommands) {
-    TempDir dir;
+    ProgramDir dir;
     FormOnView f(dir);
     f.Form.FormShow();
     EXPECT_EQ(f.View.Painted, std::vector<std::u16string>{u"線分：0"});

@@ -45,7 +45,7 @@ std::string HostFile(const std::vector<std::string>& body) {
 // Shows the dialog over `host`, makes the choices, presses OK; the answer's lines.
 std::vector<std::string> RunOk(const std::string& host, const Choice& c = {},
                                std::vector<std::u16string>* painted = nullptr) {
-    TempDir dir;
+    ProgramDir dir;
     WriteBytes(dir.File("JWC_TEMP.TXT"), host);
     FormOnView f(dir);
     f.Form.FormShow();
@@ -186,7 +186,7 @@ TEST(FormRun, CountingTextsAreRepaintedAtMostEvery30Milliseconds) {
     for (int k = 0; k < 8; ++k) body.push_back(Fields("", {0, k, 10, k + 1}));
     for (const Row& r : rows) {
         SCOPED_TRACE(r.step);
-        TempDir dir;
+        ProgramDir dir;
         WriteBytes(dir.File("JWC_TEMP.TXT"), HostFile(body));
         FormOnView f(dir);
         int64_t now = 1000;
@@ -207,7 +207,7 @@ TEST(FormRun, PointListGrowsInBlocksOfAHundredDuringTheRun) {
     std::vector<std::string> body;
     for (int k = 0; k < 10; ++k) body.push_back(Fields("", {-1, k, 30, k}));
     for (int m = 0; m < 25; ++m) body.push_back(Fields("", {m, -1, m, 10}));
-    TempDir dir;
+    ProgramDir dir;
     WriteBytes(dir.File("JWC_TEMP.TXT"), HostFile(body));
     FormOnView f(dir);
     int64_t now = 0;
@@ -236,7 +236,7 @@ TEST(FormRun, PointListGrowsInBlocksOfAHundredDuringTheRun) {
 }
 
 TEST(FormRun, AddPointRecordsAndEmitsOnlyNewPoints) {
-    TempDir dir;
+    ProgramDir dir;
     FormOnView f(dir);
     f.Form.FormShow();
     const int32_t before = f.Form.JG->t_MemN;

@@ -1,22 +1,21 @@
 // Helpers of the form and settings tests: a view that records what the form does
-// to its controls, a private temporary program folder, and byte-exact file access.
+// to its controls and a private temporary program folder (files: support/Files.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/FormView.h"
 #include "app/Unit1.h"
+#include "support/Files.h"
 
 namespace formtest {
+
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 // A dialog without a window: the controls are plain values, as on a fresh dialog
 // (first marker kind selected, magnification "1", empty colour list).
@@ -65,14 +64,15 @@ public:
     }
 };
 
-inline std::string ReadBytes(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+// The controls as show sets them when there is no settings file.
+inline void ExpectDefaultControls(const RecordingView& v) {
+    EXPECT_EQ(v.Left, 50);
+    EXPECT_EQ(v.Top, 50);
+    EXPECT_TRUE(v.Radio1);
+    EXPECT_FALSE(v.Radio2);
+    EXPECT_EQ(v.Kind, 0);
+    EXPECT_EQ(v.Edit, u"1");
+    EXPECT_EQ(v.Colour, 0);
 }
 
 // Lines joined with CR LF after each, as the host and the program write them.
@@ -85,32 +85,16 @@ inline std::string Crlf(const std::vector<std::string>& lines) {
 inline const std::string kBom = "\xEF\xBB\xBF";
 
 // A fresh, empty folder that stands for the program folder; removed afterwards.
-class TempDir {
+class ProgramDir : public testsupport::TempDir {
 public:
-    TempDir() {
-        static std::atomic<int> serial{0};
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        Path = std::filesystem::temp_directory_path() /
-               ("rq62-app-" + std::to_string(stamp) + "-" + std::to_string(serial++));
-        std::filesystem::create_directories(Path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(Path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::filesystem::path Path;
-
-    std::filesystem::path File(const std::string& name) const { return Path / name; }
+    ProgramDir() : testsupport::TempDir("app") {}
     // The path the form takes for the executable's: settings file "rq62.dat" beside it.
     std::u16string ExePath() const { return (Path / "rq62.exe").u16string(); }
 };
 
 // A form on a recording view whose program folder is `dir`.
 struct FormOnView {
-    explicit FormOnView(const TempDir& dir) : Form(View, dir.ExePath()) { View.Form = &Form; }
+    explicit FormOnView(const ProgramDir& dir) : Form(View, dir.ExePath()) { View.Form = &Form; }
     RecordingView View;
     TForm1 Form;
 };

@@ -15,6 +15,7 @@
 #include "fuzz/reader_check.h"
 #include "fuzz/settings_check.h"
 #include "fuzz/tokenizer_check.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST_P(FuzzRegressions, KeptInputsHoldTheProperty) {
     // A folder that went missing or empty would make this test pass on nothing.
     ASSERT_FALSE(files.empty()) << dir;
     for (const fs::path& f : files) {
-        const std::string bytes = fuzzcheck::ReadBytes(f);
+        const std::string bytes = testsupport::ReadBytes(f);
         EXPECT_EQ(GetParam().check(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "")
             << f.filename().string();
     }

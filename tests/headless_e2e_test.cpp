@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/CrossingSearch.h"
 #include "exchange/JwwGaibu.h"
 #include "form_test_support.h"
 #include "support/RunProgram.h"
-#include "util/MyFunc.h"
 
 using namespace formtest;
 using testsupport::RunProgram;
@@ -84,7 +84,7 @@ TEST(Headless, FixtureFoldersGiveTheExactAnswerAndSettings) {
     const Fixture fixtures[] = {{"cp932-points", 12}, {"utf8bom-markers", 15}};
     for (const Fixture& fx : fixtures) {
         SCOPED_TRACE(fx.name);
-        TempDir dir;
+        ProgramDir dir;
         CopyInputs(kFixtures / fx.name / "in", dir.Path);
         const fs::path err = dir.File("stderr.txt");
         ASSERT_EQ(RunProgram(kDriver, {dir.Path}, err), 0);
@@ -95,7 +95,7 @@ TEST(Headless, FixtureFoldersGiveTheExactAnswerAndSettings) {
 }
 
 TEST(Headless, WithoutArgumentTheDriversOwnFolderIsTheProgramFolder) {
-    TempDir dir;
+    ProgramDir dir;
     CopyInputs(kFixtures / "cp932-points" / "in", dir.Path);
     const fs::path exe = dir.Path / kDriver.filename();
     fs::copy_file(kDriver, exe);
@@ -105,7 +105,7 @@ TEST(Headless, WithoutArgumentTheDriversOwnFolderIsTheProgramFolder) {
 }
 
 TEST(Headless, MissingFolderEndsQuietlyWithExitCodeZero) {
-    TempDir dir;
+    ProgramDir dir;
     const fs::path missing = dir.File("not-there");
     ASSERT_EQ(RunProgram(kDriver, {missing}, dir.File("stderr.txt")), 0);
     EXPECT_FALSE(fs::exists(missing));
@@ -119,7 +119,7 @@ TEST(Headless, FileTooLargeForMemoryLeavesTheDocumentEmpty) {
     GTEST_SKIP() << "needs a process address-space limit (prlimit), which AddressSanitizer cannot live with";
 #else
     if (!fs::exists("/usr/bin/prlimit")) GTEST_SKIP() << "no prlimit";
-    TempDir dir;
+    ProgramDir dir;
     // One line of 60 MB (about 300 MB as a line of text in memory), then two segments.
     std::string bytes = "hq\r\nlg3\r\n";
     bytes.reserve(60'000'100);
@@ -134,8 +134,8 @@ TEST(Headless, FileTooLargeForMemoryLeavesTheDocumentEmpty) {
 #endif
 }
 
-// The real floor plan through the driver against the literal loop over every pair,
-// with the linear search for earlier points within 1e-10.
+// The real floor plan through the driver against the literal loop over every pair
+// (FindCrossingsReference), with a linear search for earlier points within 1e-10.
 TEST(Headless, RealFloorPlanMatchesTheLiteralPairLoop) {
     const fs::path samples = RQ62_SAMPLES_DIR;
     fs::path plan;
@@ -144,7 +144,7 @@ TEST(Headless, RealFloorPlanMatchesTheLiteralPairLoop) {
             if (e.path().filename().string().rfind("02-", 0) == 0) plan = e.path();
     if (plan.empty()) GTEST_SKIP() << "real samples not present";
 
-    TempDir dir;
+    ProgramDir dir;
     fs::copy_file(plan, dir.File("JWC_TEMP.TXT"));
     ASSERT_EQ(RunProgram(kDriver, {dir.Path}, dir.File("stderr.txt")), 0);
 
@@ -160,29 +160,24 @@ TEST(Headless, RealFloorPlanMatchesTheLiteralPairLoop) {
     jg.S_PCol(0, 1);
     jg.S_Ltp(1, 0);
     jg.S_Wid(0);
-    std::vector<std::pair<double, double>> points;
-    for (int32_t i = 0; i + 1 < n; ++i) {
-        const TJwwEntLine& a = jg.EntLine[i];
-        if (a.att.Attr & 4) continue;
-        for (int32_t j = i + 1; j < n; ++j) {
-            const TJwwEntLine& b = jg.EntLine[j];
-            if (b.att.Attr & 4) continue;
-            double cx = 0, cy = 0;
-            if (MyFunc::LineCross(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, cx, cy) != 1) continue;
-            if (a.CrvNo == b.CrvNo && a.CrvNo >= 1 &&
-                (MyFunc::SamePoint(cx, cy, a.x1, a.y1) || MyFunc::SamePoint(cx, cy, a.x2, a.y2) ||
-                 MyFunc::SamePoint(cx, cy, b.x1, b.y1) || MyFunc::SamePoint(cx, cy, b.x2, b.y2)))
-                continue;
-            bool seen = false;
+    // The reference search's crossings, each kept unless an earlier kept one lies within
+    // 1e-10 on both axes (a linear search, as simple as can be).
+    struct Points final : CrossingVisitor {
+        TJGdata& jg;
+        std::vector<std::pair<double, double>> points;
+        explicit Points(TJGdata& d) : jg(d) {}
+        void FirstSegment(int32_t) override {}
+        void Crossing(double cx, double cy) override {
             for (const auto& p : points)
-                if (std::fabs(p.first - cx) <= 1e-10 && std::fabs(p.second - cy) <= 1e-10) seen = true;
-            if (seen) continue;
+                if (std::fabs(p.first - cx) <= 1e-10 && std::fabs(p.second - cy) <= 1e-10) return;
             points.emplace_back(cx, cy);
             jg.S_Ten(cx, cy);
         }
-    }
+    } found(jg);
+    FindCrossingsReference(jg.EntLine.data(), n, found);
+    const auto& points = found.points;
     ASSERT_GT(points.size(), 100u);
-    TempDir expected;
+    testsupport::TempDir expected;
     jg.SaveTempFile(expected.File("JWC_TEMP.TXT").u16string());
     EXPECT_EQ(ReadBytes(dir.File("JWC_TEMP.TXT")), ReadBytes(expected.File("JWC_TEMP.TXT")));
     EXPECT_EQ(ReadBytes(dir.File("rq62.dat")), kBom + Crlf({"50", "50", "0", "0", "1", "0"}));

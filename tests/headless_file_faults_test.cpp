@@ -10,11 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <ostream>
-#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -38,8 +35,11 @@ extern char** environ;
 
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
+#include "support/Files.h"
 
 namespace fs = std::filesystem;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 namespace {
 
@@ -113,16 +113,6 @@ const FaultCase kCases[] = {
 };
 
 // ---- files ---------------------------------------------------------------------------
-
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 struct Entry {
     bool folder = false;
@@ -450,8 +440,6 @@ std::string FirstLine(const std::string& text) {
 class FileFaults : public ::testing::TestWithParam<FaultCase> {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        base_ = fs::temp_directory_path() / ("rq62-faults-" + std::to_string(rd()) + std::to_string(rd()));
         ASSERT_TRUE(fs::create_directories(base_ / "log"));
         prog_ = base_ / "prog";
 #ifndef _WIN32
@@ -470,18 +458,12 @@ protected:
 #endif
     }
 
-    void TearDown() override {
-        // Write-protected files and folders would survive remove_all for a user other than root.
-        std::error_code ec;
-        if (fs::exists(base_, ec))
-            for (auto it = fs::recursive_directory_iterator(base_, ec); !ec && it != fs::recursive_directory_iterator();
-                 it.increment(ec))
-                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
 #ifndef _WIN32
+    // The folder itself goes with tmp_, after the small disk is unmounted.
+    void TearDown() override {
         if (mounted_) ::umount2(disk_.c_str(), MNT_DETACH);
-#endif
-        fs::remove_all(base_, ec);
     }
+#endif
 
     // A copy of the fixture's program folder at `dir`.
     static void CopyFixture(const fs::path& dir) {
@@ -537,7 +519,8 @@ protected:
     }
 #endif
 
-    fs::path base_;
+    testsupport::TempDir tmp_{"faults"};
+    const fs::path base_ = tmp_.Path;
     fs::path driver_;  // the driver the unprivileged user runs (POSIX)
     fs::path prog_;
 #ifndef _WIN32

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
-#include <system_error>
 
 #include "platform/Platform.h"
+#include "support/Files.h"
 #include "util/MyFunc.h"
 
 namespace fs = std::filesystem;
@@ -21,23 +20,13 @@ namespace {
 // A fresh folder per test, removed with everything in it afterwards.
 class TempFolder : public testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("rq62-platform-" + std::to_string(rd()) + std::to_string(rd()));
-        ASSERT_TRUE(fs::create_directory(dir_));
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     fs::path Make(const std::u16string& name, const std::string& content = "x") {
-        const fs::path p = dir_ / fs::path(name);
-        std::ofstream(p, std::ios::binary) << content;
-        return p;
+        return tmp_.Write(fs::path(name), content);
     }
     static std::u16string U(const fs::path& p) { return p.u16string(); }
 
-    fs::path dir_;
+    testsupport::TempDir tmp_{"platform"};
+    const fs::path dir_ = tmp_.Path;
 };
 
 }  // namespace

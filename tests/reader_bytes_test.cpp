@@ -12,8 +12,9 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/TextFile.h"
 #include "reader_support.h"
+#include "support/Files.h"
 
-using readertest::ScratchDir;
+using testsupport::TempDir;
 
 namespace {
 
@@ -129,7 +130,7 @@ private:
 };
 
 TEST(ReaderBytes, SmallFilesInEveryEncoding) {
-    ScratchDir dir;
+    TempDir dir;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         const std::string ansi = HostFileMaker(seed, false).File(3000);
         ExpectSameDocument(readertest::U16(dir.Write("ansi.txt", ansi)),
@@ -138,7 +139,7 @@ TEST(ReaderBytes, SmallFilesInEveryEncoding) {
         ExpectSameDocument(readertest::U16(dir.Write("utf8.txt", utf8)),
                            std::string("UTF-8 seed ") + std::to_string(seed));
         platform::TextLines decoded;
-        ASSERT_TRUE(platform::LoadTextLines(readertest::U16(dir.path() / "utf8.txt"), decoded));
+        ASSERT_TRUE(platform::LoadTextLines(readertest::U16(dir.Path / "utf8.txt"), decoded));
         ExpectSameDocument(readertest::U16(dir.Write("utf16.txt", readertest::Utf16Bytes(decoded.text, false))),
                            std::string("UTF-16 seed ") + std::to_string(seed));
     }
@@ -146,7 +147,7 @@ TEST(ReaderBytes, SmallFilesInEveryEncoding) {
 
 // Files large enough for the second thread, which starts somewhere in the middle.
 TEST(ReaderBytes, LargeFiles) {
-    ScratchDir dir;
+    TempDir dir;
     for (uint32_t seed = 100; seed < 103; ++seed) {
         for (bool utf8 : {false, true}) {
             const std::string bytes = HostFileMaker(seed, utf8).File(1500000);
@@ -162,7 +163,7 @@ TEST(ReaderBytes, DamagedFiles) {
     static constexpr char kBytes[] = {'\r', '\n', '\t', '"', '=', ' ', '-', '.', 'e', '0', '\0', '\x81', '\x82',
                                       '\xA0', '\xFF', '\xE3', '\xEF', '\xBB', '\xBF'};
     std::mt19937 rng(77);
-    ScratchDir dir;
+    TempDir dir;
     for (int round = 0; round < 200; ++round) {
         const size_t size = round % 50 == 0 ? 1100000 : 2000;  // now and then one for the second thread
         std::string bytes = HostFileMaker(static_cast<uint32_t>(round), round % 3 == 0).File(size);
@@ -190,7 +191,7 @@ TEST(ReaderBytes, DamagedFiles) {
 
 // The exact values and attributes of plain segments, on their own.
 TEST(ReaderBytes, PlainSegments) {
-    ScratchDir dir;
+    TempDir dir;
     TJGdata d;
     ASSERT_TRUE(d.OpenTempFile(readertest::U16(
         dir.Write("seg.txt", "lc3\r\n -12345.6789012345 0.5 +7 -.25\r\npl\r\n1 2 3 4\n5 6 7 8\r#\r\n 9 9 9 9 "))));

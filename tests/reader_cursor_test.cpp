@@ -9,13 +9,14 @@
 
 #include "platform/TextFile.h"
 #include "reader_support.h"
+#include "support/Files.h"
 
 using platform::TextBytes;
 using platform::TextEncoding;
 using platform::TextLineCursor;
 using platform::TextLines;
 using readertest::LinesOf;
-using readertest::ScratchDir;
+using testsupport::TempDir;
 
 namespace {
 
@@ -82,7 +83,7 @@ std::u16string RandomText(std::mt19937& rng) {
 
 TEST(ReaderCursor, GivesTheLinesOfTheWholeTextLoader) {
     std::mt19937 rng(932);
-    ScratchDir dir;
+    TempDir dir;
     for (int round = 0; round < 1500; ++round) {
         std::string bytes;
         switch (round % 4) {
@@ -116,7 +117,7 @@ TEST(ReaderCursor, LeadBytesBeforeLineEnds) {
         {"\x81\x81\r\nt", {u"\uFF1D", u"t"}},
         {"t\r\n\x81\n\r\nt", {u"t", u"\u30FB", u"t"}},
     };
-    ScratchDir dir;
+    TempDir dir;
     for (const auto& c : cases) {
         const std::u16string path = readertest::U16(dir.Write("lead.txt", c.bytes));
         TextLines whole;
@@ -131,15 +132,15 @@ TEST(ReaderCursor, LeadBytesBeforeLineEnds) {
 TEST(ReaderCursor, RefusesWhatTheWholeTextLoaderRefuses) {
     const std::string bad[] = {"\xEF\xBB\xBFlc5\r\n\xC0\x80", "\xEF\xBB\xBF\xE3\x81", std::string("\xFF\xFEl\0c", 5),
                                std::string("\xFF\xFEl\0\x00\xDC", 6)};
-    ScratchDir dir;
+    TempDir dir;
     for (const std::string& b : bad) {
         TextBytes t;
         EXPECT_FALSE(platform::LoadTextBytes(readertest::U16(dir.Write("bad.txt", b)), t));
         EXPECT_TRUE(t.bytes.empty());
     }
     TextBytes t;
-    EXPECT_FALSE(platform::LoadTextBytes(readertest::U16(dir.path() / "missing.txt"), t));
-    EXPECT_FALSE(platform::LoadTextBytes(readertest::U16(dir.path()), t));
+    EXPECT_FALSE(platform::LoadTextBytes(readertest::U16(dir.Path / "missing.txt"), t));
+    EXPECT_FALSE(platform::LoadTextBytes(readertest::U16(dir.Path), t));
 }
 
 TEST(ReaderCursor, NextLineStart) {
@@ -156,7 +157,7 @@ TEST(ReaderCursor, NextLineStart) {
 
 // Exact on a small file (the samples are the whole of it), close on a large even one.
 TEST(ReaderCursor, LineCountEstimate) {
-    ScratchDir dir;
+    TempDir dir;
     TextBytes t;
     ASSERT_TRUE(platform::LoadTextBytes(readertest::U16(dir.Write("small.txt", "a\r\nb\r\n\r\nc")), t));
     EXPECT_EQ(platform::LineCountEstimate(t), 4u + 16u);

@@ -3,7 +3,9 @@
 // coinciding points, and the values that apply to one entity only.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
@@ -209,45 +211,55 @@ TEST(ReaderEntities, CurvesAndWhatEndsThem) {
 }
 
 TEST(ReaderEntities, Dimensions) {
-    {
+    // A complete dimension: "msg", its line (the last one before the text), then "cs".
+    // Whatever the rows fed, the dimension is the only entity, its line no segment of
+    // its own nor of a curve, and its text kind 2.
+    const struct {
+        const char* what;
+        std::initializer_list<std::u16string_view> lines;
+        std::vector<double> lin;  // x1, y1, x2, y2
+        int32_t linCol, linLtp, linAttr;
+        int32_t dimCol, dimAttr;
+        int32_t txtCn, txtCol;
+        double txtMw;
+        std::vector<double> txt;  // x1, y1, x2, y2
+        std::u16string st;
+    } complete[] = {
+        {"the line keeps the attributes of its own line; the text takes style 4's",
+         {u"lc3", u"msg", u"lc4", u"z3", u" 0 0 10 0", u"lc5", u"cn4", u"cs 1 2 3 4 \"10"},
+         {0, 0, 10, 0}, 4, 1, 4, 5, 0, 4, 2, 3.0, {1, 2, 3, 4}, u"10"},
+        {"\"cs\" right after \"msg\": the line held from before (the default at first)",
+         {u"msg", u"cs 0 0 1 0 \"x"},
+         {0, 0, 1, 0}, 1, 1, 0, 1, 0, 1, 2, 3.0, {0, 0, 1, 0}, u"x"},
+        {"a second line replaces the first",
+         {u"msg", u" 0 0 10 0", u" 5 5 6 6", u"cs 0 0 1 0 \"x"},
+         {5, 5, 6, 6}, 1, 1, 0, 1, 0, 1, 2, 3.0, {0, 0, 1, 0}, u"x"},
+    };
+    for (const auto& c : complete) {
+        SCOPED_TRACE(c.what);
         TJGdata d;
-        Feed(d, {u"lc3", u"msg", u"lc4", u"z3", u" 0 0 10 0", u"lc5", u"cn4", u"cs 1 2 3 4 \"10"});
+        Feed(d, c.lines);
         EXPECT_EQ(List(d), (std::vector<std::pair<int32_t, int32_t>>{{kDim, 0}}));
+        ASSERT_EQ(d.EntDimN, 1);
         EXPECT_EQ(d.EntLineN, 0);
         const TJwwEntDim& dim = d.EntDim[0];
-        EXPECT_EQ(dim.att.Col, 5);
-        EXPECT_EQ(dim.att.Attr, 0);
-        EXPECT_EQ(dim.lin.att.Col, 4);  // the line keeps the attributes of its own line
-        EXPECT_EQ(dim.lin.att.Attr, 4);
+        EXPECT_EQ(dim.att.Col, c.dimCol);
+        EXPECT_EQ(dim.att.Attr, c.dimAttr);
+        EXPECT_EQ(std::vector<double>({dim.lin.x1, dim.lin.y1, dim.lin.x2, dim.lin.y2}), c.lin);
+        EXPECT_EQ(dim.lin.att.Col, c.linCol);
+        EXPECT_EQ(dim.lin.att.Ltp, c.linLtp);
+        EXPECT_EQ(dim.lin.att.Attr, c.linAttr);
         EXPECT_EQ(dim.lin.CrvNo, 0);
-        EXPECT_EQ(std::vector<double>({dim.lin.x1, dim.lin.y1, dim.lin.x2, dim.lin.y2}),
-                  std::vector<double>({0, 0, 10, 0}));
         EXPECT_EQ(dim.txt.no, 2);
-        EXPECT_EQ(dim.txt.cn, 4);
-        EXPECT_EQ(dim.txt.att.Col, 2);  // style 4's colour
-        EXPECT_EQ(dim.txt.mw, 3.0);
-        EXPECT_EQ(std::vector<double>({dim.txt.x1, dim.txt.y1, dim.txt.x2, dim.txt.y2}),
-                  std::vector<double>({1, 2, 3, 4}));
-        EXPECT_EQ(dim.txt.st, u"10");
+        EXPECT_EQ(dim.txt.cn, c.txtCn);
+        EXPECT_EQ(dim.txt.att.Col, c.txtCol);
+        EXPECT_EQ(dim.txt.mw, c.txtMw);
+        EXPECT_EQ(std::vector<double>({dim.txt.x1, dim.txt.y1, dim.txt.x2, dim.txt.y2}), c.txt);
+        EXPECT_EQ(dim.txt.st, c.st);
         EXPECT_FALSE(d.w_DimFl);
         d.ReadTempLine(u"cs 0 0 1 0 \"again");  // the dimension is complete: a plain text now
         EXPECT_EQ(d.EntTextN, 1);
-    }
-    {
-        TJGdata d;  // "cs" right after "msg": the line held from before (the default at first)
-        Feed(d, {u"msg", u"cs 0 0 1 0 \"x"});
-        ASSERT_EQ(d.EntDimN, 1);
-        const TJwwEntLine& l = d.EntDim[0].lin;
-        EXPECT_EQ(std::vector<double>({l.x1, l.y1, l.x2, l.y2}), std::vector<double>({0, 0, 1, 0}));
-        EXPECT_EQ(l.att.Col, 1);
-        EXPECT_EQ(l.att.Ltp, 1);
-    }
-    {
-        TJGdata d;  // a second line replaces the first
-        Feed(d, {u"msg", u" 0 0 10 0", u" 5 5 6 6", u"cs 0 0 1 0 \"x"});
-        ASSERT_EQ(d.EntDimN, 1);
-        EXPECT_EQ(d.EntDim[0].lin.x1, 5.0);
-        EXPECT_EQ(d.EntLineN, 0);
+        EXPECT_EQ(d.EntDimN, 1);
     }
     const struct {
         const char* what;

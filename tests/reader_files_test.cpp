@@ -8,8 +8,9 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/TextFile.h"
 #include "reader_support.h"
+#include "support/Files.h"
 
-using readertest::ScratchDir;
+using testsupport::TempDir;
 using readertest::U16;
 
 namespace {
@@ -25,11 +26,11 @@ std::vector<int32_t> Att(const TJwwEntAttr& a) {
 // What host-plan.*.txt holds, whatever its encoding.
 void ExpectHostPlan(const TJGdata& d) {
     EXPECT_EQ(d.ZumenFile, u"C:\\jww\\図面 2024\\平面図.jww");
-    EXPECT_EQ(d.LGrpScale[1], 50.0);
+    EXPECT_EQ(d.LGrpScale[1], 60.0);
     EXPECT_EQ(d.ZumenXsize, 841.0);
-    EXPECT_EQ(d.Mojisyu[3].mw, 3.0);
-    EXPECT_EQ(d.Mojisyu[4].md, 0.5);
-    EXPECT_EQ(d.Mojisyu[10].col, 5);
+    EXPECT_EQ(d.Mojisyu[3].mw, 2.6);
+    EXPECT_EQ(d.Mojisyu[4].md, 0.4);
+    EXPECT_EQ(d.Mojisyu[10].col, 3);
     EXPECT_EQ(d.AreaX2, 9000.0);
     EXPECT_EQ(d.IPointN, 2);
     EXPECT_EQ(d.IPoints[2].y, -400.25);
@@ -68,9 +69,9 @@ void ExpectHostPlan(const TJGdata& d) {
     const TJwwEntText& t0 = d.EntText[0];
     EXPECT_EQ(t0.no, 0);
     EXPECT_EQ(t0.cn, 3);
-    EXPECT_EQ(t0.mh, 3.0);
-    EXPECT_EQ(t0.md, 0.5);
-    EXPECT_EQ(t0.att.Col, 2);
+    EXPECT_EQ(t0.mh, 2.9);  // style 3 of the header
+    EXPECT_EQ(t0.md, 0.25);
+    EXPECT_EQ(t0.att.Col, 6);
     EXPECT_EQ(t0.fo, u"<ＭＳ 明朝>");
     EXPECT_EQ(t0.st, u"居間 ＬＤ");
     EXPECT_EQ(t0.x2, 500.0);
@@ -91,7 +92,7 @@ void ExpectHostPlan(const TJGdata& d) {
     EXPECT_EQ(dim.lin.att.Col, 2);
     EXPECT_EQ(dim.txt.no, 2);
     EXPECT_EQ(dim.txt.cn, 4);
-    EXPECT_EQ(dim.txt.mw, 4.0);
+    EXPECT_EQ(dim.txt.mw, 3.4);  // style 4 of the header
     EXPECT_EQ(dim.txt.st, u"9,000");
     EXPECT_EQ(dim.txt.x1, 4000.0);
 
@@ -148,9 +149,9 @@ TEST(ReaderFiles, HostPlanInEveryEncoding) {
 // Without its mark the same UTF-8 bytes are read in the ANSI code page.
 TEST(ReaderFiles, Utf8WithoutMarkIsReadAsAnsi) {
     READER_REQUIRE_CP932();
-    const std::string withMark = readertest::ReadBytes(readertest::FixtureDir() / "host-plan.utf8bom.txt");
+    const std::string withMark = testsupport::ReadBytes(readertest::FixtureDir() / "host-plan.utf8bom.txt");
     ASSERT_EQ(withMark.substr(0, 3), "\xEF\xBB\xBF");
-    ScratchDir dir;
+    TempDir dir;
     TJGdata d;
     ASSERT_TRUE(d.OpenTempFile(U16(dir.Write("JWC_TEMP.TXT", withMark.substr(3)))));
     EXPECT_FALSE(d.MojiCode);
@@ -172,7 +173,7 @@ TEST(ReaderFiles, UnreadableFilesLeaveTheDefaults) {
         {"odd-length UTF-16", std::string("\xFF\xFEl\0c\0" "5\0\n\0 ", 11)},
         {"UTF-16 lone surrogate", std::string("\xFE\xFF\0l\0c\0" "5\0\n\xDC\x00", 12)},
     };
-    ScratchDir dir;
+    TempDir dir;
     for (const auto& c : cases) {
         TJGdata d;
         EXPECT_FALSE(d.OpenTempFile(U16(dir.Write("JWC_TEMP.TXT", c.bytes)))) << c.what;
@@ -182,14 +183,14 @@ TEST(ReaderFiles, UnreadableFilesLeaveTheDefaults) {
         EXPECT_EQ(d.EntN, 0) << c.what;
     }
     TJGdata d;
-    EXPECT_FALSE(d.OpenTempFile(U16(dir.path() / "JWC_TEMP.TXT.missing")));
-    EXPECT_FALSE(d.OpenTempFile(U16(dir.path())));
+    EXPECT_FALSE(d.OpenTempFile(U16(dir.Path / "JWC_TEMP.TXT.missing")));
+    EXPECT_FALSE(d.OpenTempFile(U16(dir.Path)));
     EXPECT_EQ(d.EntN, 0);
     EXPECT_FALSE(d.MojiCode);
 }
 
 TEST(ReaderFiles, AnEmptyFileIsRead) {
-    ScratchDir dir;
+    TempDir dir;
     TJGdata d;
     EXPECT_TRUE(d.OpenTempFile(U16(dir.Write("JWC_TEMP.TXT", ""))));
     EXPECT_EQ(d.EntN, 0);
@@ -202,7 +203,7 @@ TEST(ReaderFiles, ArbitraryBytesDoNotStopTheReader) {
     READER_REQUIRE_CP932();
     using namespace std::string_literals;
     const std::string bytes = "lc5\r\n\x00\x01\x81\r\n \x85\x40 1 2 3\r\n\xFF\xFF\xFF\r\nch 0 0 1 0 \"\x81\0\0\0\r\n 0 0 1 1"s;
-    ScratchDir dir;
+    TempDir dir;
     TJGdata d;
     ASSERT_TRUE(d.OpenTempFile(U16(dir.Write("JWC_TEMP.TXT", bytes))));
     EXPECT_EQ(d.CurCol, 5);

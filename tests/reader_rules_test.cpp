@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "exchange/JwwGaibu.h"
 #include "reader_support.h"
@@ -218,17 +220,24 @@ TEST(ReaderRules, LayerNames) {
     EXPECT_EQ(d.CurLay, 5);
 }
 
+// Lines fed one after another to one document: a colour line with a second value sets
+// the solid colour only when the colour is 10.
 TEST(ReaderRules, ColourLineCarriesTheSolidColour) {
+    const struct {
+        std::u16string line;
+        int32_t col, solidCol;
+    } steps[] = {
+        {u"lc10 16711680", 10, 16711680},
+        {u"lc3 99", 3, 16711680},
+        {u"lc10 $FF00", 10, 0xFF00},
+        {u"lc10", 10, 0xFF00},
+    };
     TJGdata d;
-    Feed(d, {u"lc10 16711680"});
-    EXPECT_EQ(d.w_Col, 10);
-    EXPECT_EQ(d.w_SlCol, 16711680);
-    Feed(d, {u"lc3 99"});
-    EXPECT_EQ(d.w_SlCol, 16711680);
-    Feed(d, {u"lc10 $FF00"});
-    EXPECT_EQ(d.w_SlCol, 0xFF00);
-    Feed(d, {u"lc10"});
-    EXPECT_EQ(d.w_SlCol, 0xFF00);
+    for (const auto& step : steps) {
+        d.ReadTempLine(step.line);
+        EXPECT_EQ(d.w_Col, step.col) << testing::PrintToString(step.line);
+        EXPECT_EQ(d.w_SlCol, step.solidCol) << testing::PrintToString(step.line);
+    }
 }
 
 TEST(ReaderRules, LineWidthsMarkTheFile) {
@@ -239,46 +248,48 @@ TEST(ReaderRules, LineWidthsMarkTheFile) {
     EXPECT_EQ(d.CurWid, 0);
 }
 
+// The first style line is the host's current style, the last one the working style;
+// a font line is no style line.
 TEST(ReaderRules, TextStyleLines) {
-    {
+    const std::u16string kDefaultFont = u"<ＭＳ ゴシック>";  // the working font of a new document
+    struct Style {
+        int32_t mjs;
+        double w, h, d;
+        int32_t c;
+    };
+    const struct {
+        const char* what;
+        std::initializer_list<std::u16string_view> lines;
+        Style cur, work;
+        std::u16string curFont, workFont;
+    } cases[] = {
+        {"free style with sizes", {u"cn0 2.5 2.5 0.5 3", u"cn0 4 5 6 7"},
+         {0, 2.5, 2.5, 0.5, 3}, {0, 4, 5, 6, 7}, u"", kDefaultFont},
+        {"free style without all four sizes keeps the default sizes", {u"cn0 2.5"},
+         {0, 2, 2, 0, 1}, {0, 2, 2, 0, 1}, u"", kDefaultFont},
+        {"sizes belong to the free style only", {u"cn3 9 9 9 9"},
+         {3, 2, 2, 0, 1}, {3, 2, 2, 0, 1}, u"", kDefaultFont},
+        {"font lines", {u"cn\"$<ＭＳ ゴシック>", u"cn\"$<ＭＳ 明朝>"},
+         {1, 2, 2, 0, 1}, {1, 2, 2, 0, 1}, u"<ＭＳ ゴシック>", u"<ＭＳ 明朝>"},
+        {"an empty first font leaves room for the next", {u"cn\"$", u"cn\"$Arial"},
+         {1, 2, 2, 0, 1}, {1, 2, 2, 0, 1}, u"Arial", u"Arial"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         TJGdata d;
-        Feed(d, {u"cn0 2.5 2.5 0.5 3", u"cn0 4 5 6 7"});
-        EXPECT_EQ(d.CurMjs, 0);
-        EXPECT_EQ(d.CurMjsW, 2.5);
-        EXPECT_EQ(d.CurMjsH, 2.5);
-        EXPECT_EQ(d.CurMjsD, 0.5);
-        EXPECT_EQ(d.CurMjsC, 3);
-        EXPECT_EQ(d.w_MjsW, 4.0);
-        EXPECT_EQ(d.w_MjsH, 5.0);
-        EXPECT_EQ(d.w_MjsD, 6.0);
-        EXPECT_EQ(d.w_MjsC, 7);
-    }
-    {
-        TJGdata d;
-        Feed(d, {u"cn0 2.5"});
-        EXPECT_EQ(d.CurMjs, 0);
-        EXPECT_EQ(d.CurMjsW, 2.0);
-        EXPECT_EQ(d.CurMjsC, 1);
-        EXPECT_EQ(d.w_MjsW, 2.0);
-    }
-    {
-        TJGdata d;
-        Feed(d, {u"cn3 9 9 9 9"});
-        EXPECT_EQ(d.CurMjs, 3);
-        EXPECT_EQ(d.CurMjsW, 2.0);  // sizes belong to the free style only
-        EXPECT_EQ(d.w_MjsW, 2.0);
-    }
-    {
-        TJGdata d;
-        Feed(d, {u"cn\"$<ＭＳ ゴシック>", u"cn\"$<ＭＳ 明朝>"});
-        EXPECT_EQ(d.CurFont, u"<ＭＳ ゴシック>");
-        EXPECT_EQ(d.w_Font, u"<ＭＳ 明朝>");
-        EXPECT_EQ(d.CurMjs, 1);  // a font line is not a style line
-    }
-    {
-        TJGdata d;
-        Feed(d, {u"cn\"$", u"cn\"$Arial"});  // an empty first font leaves room for the next
-        EXPECT_EQ(d.CurFont, u"Arial");
+        Feed(d, c.lines);
+        EXPECT_EQ(d.CurMjs, c.cur.mjs);
+        EXPECT_EQ(d.CurMjsW, c.cur.w);
+        EXPECT_EQ(d.CurMjsH, c.cur.h);
+        EXPECT_EQ(d.CurMjsD, c.cur.d);
+        EXPECT_EQ(d.CurMjsC, c.cur.c);
+        EXPECT_EQ(d.w_Mjs, c.work.mjs);
+        EXPECT_EQ(d.w_MjsW, c.work.w);
+        EXPECT_EQ(d.w_MjsH, c.work.h);
+        EXPECT_EQ(d.w_MjsD, c.work.d);
+        EXPECT_EQ(d.w_MjsC, c.work.c);
+        EXPECT_EQ(d.CurFont, c.curFont);
+        EXPECT_EQ(d.w_Font, c.workFont);
     }
 }
 

@@ -1,12 +1,10 @@
-// Helpers of the reader's tests: feeding lines to a document, scratch files in a
-// private temporary folder, fixture paths, and whether the ANSI code page is CP932.
+// Helpers of the reader's tests: feeding lines to a document, fixture paths, and
+// whether the ANSI code page is CP932 (scratch files: support/Files.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -29,44 +27,6 @@ inline std::filesystem::path FixtureDir() {
 inline std::filesystem::path SamplesDir() {
     return std::filesystem::path(RQ62_SAMPLES_DIR);
 }
-
-inline std::string ReadBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A private folder under the system's temporary folder, removed at the end of the program.
-class ScratchDir {
-public:
-    ScratchDir() {
-        const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-        dir_ = std::filesystem::temp_directory_path() / ("rq62-reader-" + std::to_string(tick));
-        std::filesystem::create_directories(dir_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    // Writes `bytes` to a new file of that name and gives its path.
-    std::filesystem::path Write(const std::filesystem::path& name, std::string_view bytes) const {
-        // Streams may narrow a Windows file name to the ANSI code page; renaming does not.
-        const std::filesystem::path scratch = dir_ / "scratch.tmp";
-        {
-            std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
-        const std::filesystem::path p = dir_ / name;
-        std::filesystem::rename(scratch, p);
-        return p;
-    }
-    const std::filesystem::path& path() const { return dir_; }
-
-private:
-    std::filesystem::path dir_;
-};
 
 inline std::u16string U16(const std::filesystem::path& p) {
     return p.u16string();

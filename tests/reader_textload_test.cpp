@@ -8,11 +8,12 @@
 
 #include "platform/TextFile.h"
 #include "reader_support.h"
+#include "support/Files.h"
 
 using platform::TextEncoding;
 using platform::TextLines;
 using readertest::LinesOf;
-using readertest::ScratchDir;
+using testsupport::TempDir;
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(ReaderTextLoad, EncodingsAndLineEnds) {
          {u"\U0001F600"}},
         {"UTF-16 BE lone CR", std::string("\xFE\xFF\0a\0\r\0b", 8), TextEncoding::Utf16BE, {u"a", u"b"}},
     };
-    ScratchDir dir;
+    TempDir dir;
     for (const LoadCase& c : cases) {
         TextLines t;
         ASSERT_TRUE(platform::LoadTextLines(readertest::U16(dir.Write("load.txt", c.bytes)), t)) << c.what;
@@ -55,7 +56,7 @@ TEST(ReaderTextLoad, EncodingsAndLineEnds) {
 
 TEST(ReaderTextLoad, WithoutAMarkTheAnsiCodePage) {
     READER_REQUIRE_CP932();
-    ScratchDir dir;
+    TempDir dir;
     TextLines t;
     ASSERT_TRUE(platform::LoadTextLines(readertest::U16(dir.Write("ansi.txt", "\x82\xA0\r\n\x83\x5C\\")), t));
     EXPECT_EQ(t.encoding, TextEncoding::Ansi);
@@ -67,7 +68,7 @@ TEST(ReaderTextLoad, WithoutAMarkTheAnsiCodePage) {
 TEST(ReaderTextLoad, SplittingMatchesAPlainReference) {
     std::mt19937 rng(62);
     const char pool[] = {'a', 'b', ' ', '\r', '\n', '\t'};
-    ScratchDir dir;
+    TempDir dir;
     for (int round = 0; round < 300; ++round) {
         std::string bytes;
         const int len = static_cast<int>(rng() % 40);
@@ -112,7 +113,7 @@ TEST(ReaderTextLoad, MalformedFilesAreRefused) {
         {"UTF-16 LE high surrogate at the end", std::string("\xFF\xFEl\0\x3D\xD8", 6)},
         {"UTF-16 BE high surrogate before a letter", std::string("\xFE\xFF\xD8\x3D\0a", 6)},
     };
-    ScratchDir dir;
+    TempDir dir;
     for (const auto& c : cases) {
         TextLines t;
         EXPECT_FALSE(platform::LoadTextLines(readertest::U16(dir.Write("bad.txt", c.bytes)), t)) << c.what;
@@ -122,10 +123,10 @@ TEST(ReaderTextLoad, MalformedFilesAreRefused) {
 }
 
 TEST(ReaderTextLoad, WhatIsNotAReadableFileIsRefused) {
-    ScratchDir dir;
+    TempDir dir;
     TextLines t;
-    EXPECT_FALSE(platform::LoadTextLines(readertest::U16(dir.path() / "missing.txt"), t));
-    EXPECT_FALSE(platform::LoadTextLines(readertest::U16(dir.path()), t));
+    EXPECT_FALSE(platform::LoadTextLines(readertest::U16(dir.Path / "missing.txt"), t));
+    EXPECT_FALSE(platform::LoadTextLines(readertest::U16(dir.Path), t));
     EXPECT_FALSE(platform::LoadTextLines(u"", t));
     std::u16string withNul = readertest::U16(dir.Write("x.txt", "hq"));
     EXPECT_TRUE(platform::LoadTextLines(withNul, t));
@@ -135,7 +136,7 @@ TEST(ReaderTextLoad, WhatIsNotAReadableFileIsRefused) {
 }
 
 TEST(ReaderTextLoad, JapaneseFileNames) {
-    ScratchDir dir;
+    TempDir dir;
     TextLines t;
     ASSERT_TRUE(platform::LoadTextLines(readertest::U16(dir.Write(u8"図面.txt", "a\r\nb")), t));
     EXPECT_EQ(LinesOf(t), (std::vector<std::u16string>{u"a", u"b"}));

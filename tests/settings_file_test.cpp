@@ -1,6 +1,16 @@
 // The settings file beside the executable: six values read by position from any
-// of the text encodings and line ends, written back as UTF-8 with a BOM and CR LF.
+// of the text encodings and line ends, written back as UTF-8 with a BOM and CR LF,
+// and removed when that rewrite fails.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 #include "form_test_support.h"
 
@@ -57,7 +67,7 @@ TEST(SettingsFile, ReadsSixValuesByPosition) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        TempDir dir;
+        ProgramDir dir;
         WriteBytes(dir.File("rq62.dat"), r.bytes);
         RecordingView view;
         TForm1 form(view);
@@ -70,7 +80,7 @@ TEST(SettingsFile, ReadsSixValuesByPosition) {
 }
 
 TEST(SettingsFile, MissingFileOrAFolderOfThatNameGivesTheDefaults) {
-    TempDir dir;
+    ProgramDir dir;
     std::filesystem::create_directory(dir.File("folder.dat"));
     for (const char* name : {"missing.dat", "folder.dat"}) {
         SCOPED_TRACE(name);
@@ -97,7 +107,7 @@ TEST(SettingsFile, WritesSixLinesInUtf8WithBomAndCrLf) {
          0.333333333333333},
     };
     for (const Row& r : rows) {
-        TempDir dir;
+        ProgramDir dir;
         // An older, longer file is replaced as a whole.
         WriteBytes(dir.File("rq62.dat"), Crlf({"1", "2", "3", "4", "5", "6", "7", "8"}));
         RecordingView view;
@@ -118,11 +128,61 @@ TEST(SettingsFile, WritesSixLinesInUtf8WithBomAndCrLf) {
 }
 
 TEST(SettingsFile, WriteIntoAMissingFolderFailsQuietly) {
-    TempDir dir;
+    ProgramDir dir;
     RecordingView view;
     TForm1 form(view);
     form.DatFile = dir.File("no-such-folder/rq62.dat").u16string();
     form.SaveDatFile();
     EXPECT_FALSE(std::filesystem::exists(dir.File("no-such-folder")));
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path));
+}
+
+// A settings file that cannot be rewritten is removed, so that the next start reads the
+// defaults instead of a damaged file. The rewrite after OK fails here on the file size
+// limit, which the answer (written first) still fits under.
+TEST(SettingsFile, FailedRewriteRemovesTheFileAndTheNextStartReadsTheDefaults) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no per-process file size limit";
+#else
+    constexpr rlim_t kLimit = 36;  // bytes
+    ProgramDir dir;
+    WriteBytes(dir.File("rq62.dat"), kBom + Crlf({"120", "80", "1", "3", "2.5", "12"}));
+    {
+        FormOnView f(dir);
+        f.Form.FormShow();
+        // The old file is really read, or its removal would prove nothing.
+        ASSERT_EQ(f.View.Left, 120);
+        ASSERT_TRUE(f.View.Radio2);
+        ASSERT_EQ(f.View.Colour, 12);
+        // A window moved far away makes the new settings file the larger file.
+        f.View.Left = -123456789;
+        f.View.Top = -987654321;
+        const std::string wouldBe = kBom + Crlf({"-123456789", "-987654321", "1", "3", "2.5", "12"});
+        ASSERT_GT(wouldBe.size(), kLimit);
+
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = kLimit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        f.Form.Button1Click();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        ASSERT_TRUE(f.Form.OKflag);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("rq62.dat")));
+    // The answer fitted and was written; nothing else is left (no temporary file).
+    const std::string answer = ReadBytes(dir.File("JWC_TEMP.TXT"));
+    EXPECT_FALSE(answer.empty());
+    EXPECT_LE(answer.size(), kLimit);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"JWC_TEMP.TXT"});
+
+    FormOnView next(dir);
+    next.Form.FormShow();
+    ExpectDefaultControls(next.View);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("rq62.dat")));
+#endif
 }

@@ -3,10 +3,11 @@
 // nor the host's own selection behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
+#include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <csignal>
@@ -14,21 +15,14 @@
 #endif
 
 #include "platform/TextFile.h"
+#include "support/Files.h"
 #include "writer_support.h"
 
 namespace fs = std::filesystem;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 namespace {
-
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 std::vector<std::string> Entries(const fs::path& dir) {
     std::vector<std::string> names;
@@ -43,17 +37,6 @@ bool AnsiIsCp932() {
 
 class WriterFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("rq62-writer-" + std::to_string(rd()));
-        fs::create_directories(dir_);
-        target_ = dir_ / "JWC_TEMP.TXT";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
     std::u16string Target() const { return target_.u16string(); }
 
     // A document with a few lines and, past 1000 lines, spare capacity at the end.
@@ -67,8 +50,9 @@ protected:
         EXPECT_EQ(d.t_Mem, ref.t_Mem);  // same lines and same length, spare capacity included
     }
 
-    fs::path dir_;
-    fs::path target_;
+    testsupport::TempDir tmp_{"writer"};
+    const fs::path dir_ = tmp_.Path;
+    const fs::path target_ = dir_ / "JWC_TEMP.TXT";
 };
 
 }  // namespace

@@ -11,10 +11,10 @@
 #include <random>
 
 #include "platform/TextFile.h"
+#include "support/Files.h"
 #include "util/MyFunc.h"
 #include "writer_support.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -100,22 +100,13 @@ const TJwwEntAttr& AttrOf(const TJGdata& r, const TJwwEntNo& e) {
 // Writes the document's answer into a fresh folder and reads it back.
 class RoundTrip : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("rq62-writer-rt-" + std::to_string(rd()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     void WriteAndRead(TJGdata& w, TJGdata& r) {
-        const std::u16string fn = (dir_ / "JWC_TEMP.TXT").u16string();
+        const std::u16string fn = dir_.File("JWC_TEMP.TXT").u16string();
         ASSERT_TRUE(w.SaveTempFile(fn));
         ASSERT_TRUE(r.OpenTempFile(fn));
         EXPECT_EQ(r.MojiCode, w.MojiCode);
     }
-    fs::path dir_;
+    testsupport::TempDir dir_{"writer-rt"};
 };
 
 struct TableCase {

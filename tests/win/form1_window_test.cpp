@@ -14,7 +14,7 @@
 #include "form_test_support.h"
 #include "resources/Form1Layout.h"
 
-using formtest::TempDir;
+using formtest::ProgramDir;
 
 namespace {
 
@@ -32,7 +32,7 @@ void Pump() {
 class Form1WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        formtest::WriteBytes(Dir.File("JWC_TEMP.TXT"), "hq\r\n 0 0 100 100\r\n 0 100 100 0\r\n");
+        testsupport::WriteBytes(Dir.File("JWC_TEMP.TXT"), "hq\r\n 0 0 100 100\r\n 0 100 100 0\r\n");
         ASSERT_TRUE(Window.Show(GetModuleHandleW(nullptr), SW_SHOWNOACTIVATE));
         UpdateWindow(Window.Handle());
         Pump();
@@ -50,7 +50,7 @@ protected:
         return c;
     }
 
-    TempDir Dir;
+    ProgramDir Dir;
     Form1Window Window{Dir.ExePath()};
 };
 
@@ -159,10 +159,10 @@ TEST_F(Form1WindowTest, ShowFillsTheControlsFromTheModel) {
 // OK runs the whole flow in the window's close: the answer is written and the window
 // is gone when the click returns.
 TEST_F(Form1WindowTest, OkWritesTheAnswerAndClosesTheWindow) {
-    const std::string before = formtest::ReadBytes(Dir.File("JWC_TEMP.TXT"));
+    const std::string before = testsupport::ReadBytes(Dir.File("JWC_TEMP.TXT"));
     Window.Form().Button1Click();
     EXPECT_FALSE(IsWindow(Window.Handle()));
-    const std::string answer = formtest::ReadBytes(Dir.File("JWC_TEMP.TXT"));
+    const std::string answer = testsupport::ReadBytes(Dir.File("JWC_TEMP.TXT"));
     EXPECT_NE(answer, before);
     EXPECT_NE(answer.find("pt 50 50\r\n"), std::string::npos) << answer;
     EXPECT_TRUE(std::filesystem::exists(Dir.File("rq62.dat")));
@@ -178,8 +178,8 @@ TEST(Form1WindowKeys, EnterAndEscapeInTheNoteReachTheButtons) {
     } rows[] = {{VK_RETURN, true}, {VK_ESCAPE, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.key);
-        TempDir dir;
-        formtest::WriteBytes(dir.File("JWC_TEMP.TXT"), input);
+        ProgramDir dir;
+        testsupport::WriteBytes(dir.File("JWC_TEMP.TXT"), input);
         Form1Window window{dir.ExePath()};
         ASSERT_TRUE(window.Show(GetModuleHandleW(nullptr), SW_SHOWNOACTIVATE));
         HWND memo = GetDlgItem(window.Handle(), form1::kMemo1);
@@ -199,7 +199,7 @@ TEST(Form1WindowKeys, EnterAndEscapeInTheNoteReachTheButtons) {
             DispatchMessageW(&msg);
         }
         EXPECT_FALSE(IsWindow(window.Handle()));
-        EXPECT_EQ(formtest::ReadBytes(dir.File("JWC_TEMP.TXT")) != input, r.answered);
+        EXPECT_EQ(testsupport::ReadBytes(dir.File("JWC_TEMP.TXT")) != input, r.answered);
         EXPECT_EQ(std::filesystem::exists(dir.File("rq62.dat")), r.answered);
         if (IsWindow(window.Handle())) window.Form().Button2Click();
     }

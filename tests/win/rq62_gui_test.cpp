@@ -20,9 +20,10 @@
 #include "support/RunProgram.h"
 #include "resources/Form1Layout.h"
 
-using formtest::ReadBytes;
-using formtest::TempDir;
-using formtest::WriteBytes;
+using formtest::ProgramDir;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -178,7 +179,7 @@ const Settings kDefaults{50, 50, 0, 0, "1", 0};
 
 // A program folder: a copy of rq62.exe, the host's file and, when given, settings.
 struct ProgramFolder {
-    TempDir Dir;
+    ProgramDir Dir;
     std::string Input;
 
     explicit ProgramFolder(const std::string* settings) {
@@ -195,7 +196,7 @@ struct ProgramFolder {
 // The headless driver's answer for the host file `input` and settings `settings`
 // (null: none); the settings it saves come back in `saved`.
 std::string HeadlessAnswer(const std::string& input, const std::string* settings, std::string* saved = nullptr) {
-    TempDir dir;
+    ProgramDir dir;
     TempDir logs;
     WriteBytes(dir.File("JWC_TEMP.TXT"), input);
     if (settings) WriteBytes(dir.File("rq62.dat"), *settings);

@@ -95,14 +95,16 @@ def seg_line(s):
     return " " + " ".join(num(v) for v in s[:4])
 
 
+# The host's header with values of our own: scales of the 16 layer groups, then width,
+# height, spacing and colour of text styles 1 to 10 (colours in 7-wide fields).
 HEADER = [
     "hq",
     "hk 0",
-    "hs " + " ".join(["100"] * 16),
-    "hcw 1.5 2 2.5 3 3.5 4 4.5 5 6 12",
-    "hch 1.5 2 2.5 3 3.5 4 4.5 5 6 12",
-    "hcd 0 0 0 0 0 0 0 0 0 0",
-    "hcc" + "      6" * 10,
+    "hs 20 20 50 50 100 100 200 200 500 500 1000 1000 1 1 10 10",
+    "hcw 1.8 2.2 2.7 3.2 3.8 4.5 5.5 7 9 11",
+    "hch 2 2.4 3 3.6 4.2 5 6 7.5 9.5 12",
+    "hcd 0 0.2 0.2 0.3 0.3 0.4 0.5 0.6 0.8 1",
+    "hcc" + "".join("%7d" % c for c in (3, 3, 4, 4, 7, 7, 8, 8, 9, 9)),
     "hn -100 -100 200 200",
 ]
 
@@ -120,7 +122,7 @@ def crlf(lines):
 def fixture_cp932_points():
     """CP932 without BOM, CR LF; point mode from a BOM-less, LF-only settings file."""
     segs = []
-    body = ["lg1", "ly3", "lc2", "lt1", "cn3", 'cn"$<ＭＳ ゴシック>', "#", "ly5", "lc5", "pl"]
+    body = ["lg1", "ly3", "lc7", "lt2", "cn5", 'cn"$<ＭＳ ゴシック>', "#", "ly5", "lc5", "pl"]
     square = [(0, 0, 100, 0), (100, 0, 100, 100), (100, 100, 0, 100), (0, 100, 0, 0)]
     for s in square:
         segs.append(s + (1, 0))
