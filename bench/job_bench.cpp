@@ -169,12 +169,12 @@ std::string HostFile(const std::vector<TJwwEntLine>& segs) {
     }
     std::string out;
     out.reserve(segs.size() * 72 + 1024);
-    out += "hq\r\nhk 0\r\nhs";
-    for (int k = 0; k < 16; ++k) out += " 100";
-    out += "\r\nhcw 1.5 2 2.5 3 3.5 4 4.5 5 6 12\r\nhch 1.5 2 2.5 3 3.5 4 4.5 5 6 12\r\n";
-    out += "hcd 0 0 0 0 0 0 0 0 0 0\r\nhcc";
-    for (int k = 0; k < 10; ++k) out += "      6";
-    out += "\r\nhn ";
+    // Our own drawing's settings: scales per layer group, ten text kinds (width,
+    // height, spacing, colour in fields of seven), current layer group b, layer 3.
+    out += "hq\r\nhk 0\r\nhs 50 50 50 50 50 50 50 50 20 20 20 20 200 200 200 200\r\n";
+    out += "hcw 1.8 2.2 2.7 3.3 3.9 4.7 5.6 6.8 8.2 10\r\nhch 1.8 2.2 2.7 3.3 3.9 4.7 5.6 6.8 8.2 10\r\n";
+    out += "hcd 0 0 0.25 0.25 0.5 0.5 0.75 0.75 1 1\r\n";
+    out += "hcc      2      2      3      3      1      1      6      6      8      8\r\nhn ";
     AppendNumber(out, x0);
     out += ' ';
     AppendNumber(out, y0);
@@ -182,7 +182,7 @@ std::string HostFile(const std::vector<TJwwEntLine>& segs) {
     AppendNumber(out, x1);
     out += ' ';
     AppendNumber(out, y1);
-    out += "\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\ncn3\r\ncn\"$" + platform::EncodeAnsi(u"<ＭＳ ゴシック>") + "\r\n#\r\n";
+    out += "\r\nlgb\r\nly3\r\nlc5\r\nlt2\r\ncn4\r\ncn\"$" + platform::EncodeAnsi(u"<ＭＳ 明朝>") + "\r\n#\r\n";
 
     int32_t curve = 0;
     int32_t sinceColour = 0;
