@@ -1,11 +1,14 @@
 // The whole job, measured: for each drawing shape and size it writes a host-like
-// JWC_TEMP.TXT, times reading it, times the crossing search against the literal
-// nested loop (where that finishes in reasonable time), and runs the headless driver
-// on it as a child process for the whole job's time and peak memory. Every output is
-// checked against the points of the reference (or of the in-process search).
+// JWC_TEMP.TXT, times reading it and the crossing search in process, and runs on it, as
+// child processes with wall time, CPU time and peak memory: the headless driver (our
+// whole job), the same job with the literal nested loop over all pairs (where that
+// finishes in reasonable time), and a GEOS peer (an STR tree and GEOS's segment
+// intersector), so that each row shows our job beside both. The driver's output is
+// checked against the points of the in-process search and against the literal job's.
 //
-//   job_bench [--headless PATH] [--sizes 1000,10000,...] [--shapes plan,...]
-//             [--no-reference] [--reference-max N] [--work DIR] [--keep]
+//   job_bench [--headless PATH] [--literal PATH] [--geos PATH] [--sizes 1000,...]
+//             [--shapes plan,...] [--no-reference] [--reference-max N]
+//             [--literal-limit S] [--no-geos] [--geos-limit S] [--work DIR] [--keep]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,10 +36,15 @@
 #include <windows.h>
 #include <psapi.h>
 #else
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 extern char** environ;
 #endif
@@ -48,12 +58,15 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 struct Options {
-    fs::path headless;
+    fs::path headless, literal, geos;
     fs::path work;
     std::vector<int32_t> sizes = {1000, 10000, 100000, 1000000};
     std::vector<std::string> shapes;
     bool reference = true;
     int32_t referenceMax = 100000;
+    double literalLimit = 900;  // seconds; 0: none
+    bool useGeos = true;
+    double geosLimit = 60;  // GEOS is quadratic on 45-degree hatching
     bool keep = false;
 };
 
@@ -67,13 +80,20 @@ std::vector<std::string> SplitCommas(const std::string& s) {
 
 void Usage() {
     std::puts(
-        "usage: job_bench [--headless PATH] [--sizes N,N,...] [--shapes NAME,...]\n"
-        "                 [--no-reference] [--reference-max N] [--work DIR]\n"
+        "usage: job_bench [--headless PATH] [--literal PATH] [--geos PATH] [--sizes N,N,...]\n"
+        "                 [--shapes NAME,...] [--no-reference] [--reference-max N]\n"
+        "                 [--literal-limit S] [--no-geos] [--geos-limit S] [--work DIR] [--keep]\n"
         "  --headless       the rq62-headless driver (default: ../app/ beside this program)\n"
+        "  --literal        the job with the literal pair loop (default: peers/literal_job beside this program)\n"
+        "  --geos           the GEOS peer (default: peers/geos_peer beside this program; skipped when absent)\n"
         "  --sizes          segment counts (default 1000,10000,100000,1000000)\n"
-        "  --shapes         plan, random-short, hatch-0deg, hatch-45deg, plan-polylines (default: all)\n"
-        "  --no-reference   do not run the literal nested loop\n"
-        "  --reference-max  largest size at which the nested loop runs (default 100000)\n"
+        "  --shapes         plan, random-short, hatch-0deg, hatch-45deg, plan-polylines, hatch-crossed\n"
+        "                   (default: all)\n"
+        "  --no-reference   do not run the literal job\n"
+        "  --reference-max  largest size at which the literal job runs (default 100000)\n"
+        "  --literal-limit  seconds after which a literal job is stopped (default 900; 0: never)\n"
+        "  --no-geos        do not run the GEOS peer\n"
+        "  --geos-limit     seconds after which a GEOS run is stopped (default 60; 0: never)\n"
         "  --work           folder for the generated files (default: a new temporary folder)\n"
         "  --keep           keep the generated input files (SHAPE-SIZE.txt) in the work folder");
 }
@@ -90,6 +110,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         };
         if (a == "--headless") {
             o.headless = value();
+        } else if (a == "--literal") {
+            o.literal = value();
+        } else if (a == "--geos") {
+            o.geos = value();
         } else if (a == "--sizes") {
             o.sizes.clear();
             for (const auto& s : SplitCommas(value())) o.sizes.push_back(static_cast<int32_t>(std::atol(s.c_str())));
@@ -99,6 +123,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.reference = false;
         } else if (a == "--reference-max") {
             o.referenceMax = static_cast<int32_t>(std::atol(value().c_str()));
+        } else if (a == "--literal-limit") {
+            o.literalLimit = std::atof(value().c_str());
+        } else if (a == "--no-geos") {
+            o.useGeos = false;
+        } else if (a == "--geos-limit") {
+            o.geosLimit = std::atof(value().c_str());
         } else if (a == "--work") {
             o.work = value();
         } else if (a == "--keep") {
@@ -108,14 +138,15 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    if (o.headless.empty()) {
-        const fs::path self(platform::ExecutablePath());
+    const fs::path self(platform::ExecutablePath());
 #ifdef _WIN32
-        o.headless = self.parent_path().parent_path() / "app" / "rq62-headless.exe";
+    const std::string exe = ".exe";
 #else
-        o.headless = self.parent_path().parent_path() / "app" / "rq62-headless";
+    const std::string exe;
 #endif
-    }
+    if (o.headless.empty()) o.headless = self.parent_path().parent_path() / "app" / ("rq62-headless" + exe);
+    if (o.literal.empty()) o.literal = self.parent_path() / "peers" / ("literal_job" + exe);
+    if (o.geos.empty()) o.geos = self.parent_path() / "peers" / ("geos_peer" + exe);
     return true;
 }
 
@@ -138,12 +169,12 @@ std::string HostFile(const std::vector<TJwwEntLine>& segs) {
     }
     std::string out;
     out.reserve(segs.size() * 72 + 1024);
-    out += "hq\r\nhk 0\r\nhs";
-    for (int k = 0; k < 16; ++k) out += " 100";
-    out += "\r\nhcw 1.5 2 2.5 3 3.5 4 4.5 5 6 12\r\nhch 1.5 2 2.5 3 3.5 4 4.5 5 6 12\r\n";
-    out += "hcd 0 0 0 0 0 0 0 0 0 0\r\nhcc";
-    for (int k = 0; k < 10; ++k) out += "      6";
-    out += "\r\nhn ";
+    // Our own drawing's settings: scales per layer group, ten text kinds (width,
+    // height, spacing, colour in fields of seven), current layer group b, layer 3.
+    out += "hq\r\nhk 0\r\nhs 50 50 50 50 50 50 50 50 20 20 20 20 200 200 200 200\r\n";
+    out += "hcw 1.8 2.2 2.7 3.3 3.9 4.7 5.6 6.8 8.2 10\r\nhch 1.8 2.2 2.7 3.3 3.9 4.7 5.6 6.8 8.2 10\r\n";
+    out += "hcd 0 0 0.25 0.25 0.5 0.5 0.75 0.75 1 1\r\n";
+    out += "hcc      2      2      3      3      1      1      6      6      8      8\r\nhn ";
     AppendNumber(out, x0);
     out += ' ';
     AppendNumber(out, y0);
@@ -151,7 +182,7 @@ std::string HostFile(const std::vector<TJwwEntLine>& segs) {
     AppendNumber(out, x1);
     out += ' ';
     AppendNumber(out, y1);
-    out += "\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\ncn3\r\ncn\"$" + platform::EncodeAnsi(u"<ＭＳ ゴシック>") + "\r\n#\r\n";
+    out += "\r\nlgb\r\nly3\r\nlc5\r\nlt2\r\ncn4\r\ncn\"$" + platform::EncodeAnsi(u"<ＭＳ 明朝>") + "\r\n#\r\n";
 
     int32_t curve = 0;
     int32_t sinceColour = 0;
@@ -237,75 +268,203 @@ std::string ExpectedAnswer(TJGdata& jg, const Collector& pts, const fs::path& sc
     return ReadFile(scratch);
 }
 
-// ---- the whole job as a child process ---------------------------------------------------
+// ---- programs as child processes ----------------------------------------------------------
+
+// One run of a program: its arguments, where its standard output goes (empty: nowhere)
+// and the seconds after which it is stopped (0: never).
+struct Command {
+    fs::path exe;
+    std::vector<fs::path> args;
+    fs::path out;
+    double limit = 0;
+};
 
 struct JobResult {
     bool ok = false;
-    double seconds = 0;
+    bool timedOut = false;  // stopped at its limit
+    double seconds = 0;     // wall time
+    double user = 0, sys = 0;
     double peakMB = 0;
 };
 
 #ifdef _WIN32
-JobResult RunDriver(const fs::path& exe, const fs::path& dir) {
+std::wstring Quoted(const fs::path& p) { return L"\"" + p.wstring() + L"\""; }
+
+double FileTimeSeconds(const FILETIME& t) {
+    return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) * 1e-7;
+}
+
+JobResult RunProcess(const Command& c) {
     JobResult r;
-    std::wstring cmd = L"\"" + exe.wstring() + L"\" \"" + dir.wstring() + L"\"";
+    std::wstring cmd = Quoted(c.exe);
+    for (const fs::path& a : c.args) cmd += L" " + Quoted(a);
     SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
     HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, nullptr);
+    HANDLE out = c.out.empty() ? INVALID_HANDLE_VALUE
+                               : CreateFileW(c.out.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa,
+                                             CREATE_ALWAYS, 0, nullptr);
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdOutput = out != INVALID_HANDLE_VALUE ? out : nul;
     si.hStdError = nul;
     PROCESS_INFORMATION pi{};
     const auto t0 = Clock::now();
     const BOOL started =
-        CreateProcessW(exe.wstring().c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+        CreateProcessW(c.exe.wstring().c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
     if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
     if (!started) return r;
-    WaitForSingleObject(pi.hProcess, INFINITE);
+    const DWORD wait = c.limit > 0 ? static_cast<DWORD>(c.limit * 1000) : INFINITE;
+    if (WaitForSingleObject(pi.hProcess, wait) == WAIT_TIMEOUT) {
+        TerminateProcess(pi.hProcess, 1);
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        r.timedOut = true;
+    }
     r.seconds = Seconds(t0, Clock::now());
     DWORD code = 1;
     GetExitCodeProcess(pi.hProcess, &code);
+    FILETIME created, exited, kernel, user;
+    if (GetProcessTimes(pi.hProcess, &created, &exited, &kernel, &user)) {
+        r.user = FileTimeSeconds(user);
+        r.sys = FileTimeSeconds(kernel);
+    }
     PROCESS_MEMORY_COUNTERS pmc{};
     if (GetProcessMemoryInfo(pi.hProcess, &pmc, sizeof(pmc))) r.peakMB = pmc.PeakWorkingSetSize / 1048576.0;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    r.ok = code == 0;
+    r.ok = !r.timedOut && code == 0;
     return r;
 }
 
-void StartSpawner(const fs::path&) {}
+void StartSpawner() {}
 void StopSpawner() {}
 #else
-JobResult SpawnAndWait(const fs::path& exe, const std::string& dir) {
+double TimevalSeconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; }
+
+// Waits for the child until `limit` seconds after t0 and kills it then; true when
+// it was killed. A pidfd wakes exactly when the child ends; without one, polls.
+bool WaitOrKill(pid_t pid, double limit, Clock::time_point t0) {
+    if (!(limit > 0)) return false;
+    const auto deadline = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
+#ifdef SYS_pidfd_open
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        int rc = 0;
+        do {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            pollfd p{fd, POLLIN, 0};
+            rc = poll(&p, 1, static_cast<int>(std::max<int64_t>(left, 0)));
+        } while (rc < 0 && errno == EINTR);
+        close(fd);
+        if (rc != 0) return false;
+        kill(pid, SIGKILL);
+        return true;
+    }
+#endif
+    while (Clock::now() < deadline) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+            return false;
+        const timespec nap{0, 2000000};
+        nanosleep(&nap, nullptr);
+    }
+    kill(pid, SIGKILL);
+    return true;
+}
+
+JobResult SpawnAndWait(const Command& c) {
     JobResult r;
-    const std::string exeS = exe.string();
-    std::vector<char*> argv = {const_cast<char*>(exeS.c_str()), const_cast<char*>(dir.c_str()), nullptr};
+    const std::string exeS = c.exe.string();
+    std::vector<std::string> argS;
+    for (const fs::path& a : c.args) argS.push_back(a.string());
+    std::vector<char*> argv = {const_cast<char*>(exeS.c_str())};
+    for (std::string& a : argS) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string outS = c.out.empty() ? "/dev/null" : c.out.string();
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, outS.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const auto t0 = Clock::now();
     const int rc = posix_spawn(&pid, exeS.c_str(), &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) return r;
+    r.timedOut = WaitOrKill(pid, c.limit, t0);
     int status = 0;
     struct rusage ru {};
     if (wait4(pid, &status, 0, &ru) != pid) return r;
     r.seconds = Seconds(t0, Clock::now());
+    r.user = TimevalSeconds(ru.ru_utime);
+    r.sys = TimevalSeconds(ru.ru_stime);
     r.peakMB = static_cast<double>(ru.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    r.ok = !r.timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return r;
 }
 
 // A child's peak resident size counts the address space it was spawned from (the
-// kernel carries the old mapping's high-water mark across exec), so the driver is
-// started from a small helper forked before this program holds any drawing.
+// kernel carries the old mapping's high-water mark across exec), so the programs are
+// started from a small helper forked before this program holds any drawing. It takes
+// commands over a pipe: the limit, the number of strings, then each string with its
+// length (program, output, arguments).
 int g_request = -1, g_reply = -1;
 pid_t g_spawner = -1;
 
-void StartSpawner(const fs::path& exe) {
+bool WriteAll(int fd, const void* data, size_t len) {
+    const char* p = static_cast<const char*>(data);
+    while (len > 0) {
+        const ssize_t k = write(fd, p, len);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        p += k;
+        len -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, void* data, size_t len) {
+    char* p = static_cast<char*>(data);
+    while (len > 0) {
+        const ssize_t k = read(fd, p, len);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        p += k;
+        len -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+bool SendCommand(int fd, const Command& c) {
+    std::vector<std::string> strings = {c.exe.string(), c.out.string()};
+    for (const fs::path& a : c.args) strings.push_back(a.string());
+    const auto count = static_cast<uint32_t>(strings.size());
+    if (!WriteAll(fd, &c.limit, sizeof c.limit) || !WriteAll(fd, &count, sizeof count)) return false;
+    for (const std::string& s : strings) {
+        const auto len = static_cast<uint32_t>(s.size());
+        if (!WriteAll(fd, &len, sizeof len) || !WriteAll(fd, s.data(), len)) return false;
+    }
+    return true;
+}
+
+bool ReceiveCommand(int fd, Command& c) {
+    uint32_t count = 0;
+    if (!ReadAll(fd, &c.limit, sizeof c.limit) || !ReadAll(fd, &count, sizeof count) || count < 2) return false;
+    std::vector<std::string> strings(count);
+    for (std::string& s : strings) {
+        uint32_t len = 0;
+        if (!ReadAll(fd, &len, sizeof len)) return false;
+        s.resize(len);
+        if (!ReadAll(fd, s.data(), len)) return false;
+    }
+    c.exe = strings[0];
+    c.out = strings[1];
+    c.args.assign(strings.begin() + 2, strings.end());
+    return true;
+}
+
+void StartSpawner() {
     int req[2], rep[2];
     if (pipe(req) != 0 || pipe(rep) != 0) return;
     const pid_t pid = fork();
@@ -313,14 +472,11 @@ void StartSpawner(const fs::path& exe) {
     if (pid == 0) {
         close(req[1]);
         close(rep[0]);
-        for (;;) {
-            uint32_t len = 0;
-            if (read(req[0], &len, sizeof len) != sizeof len || len == 0) _exit(0);
-            std::string dir(len, '\0');
-            if (read(req[0], dir.data(), len) != static_cast<ssize_t>(len)) _exit(0);
-            const JobResult r = SpawnAndWait(exe, dir);
-            if (write(rep[1], &r, sizeof r) != sizeof r) _exit(0);
+        for (Command c; ReceiveCommand(req[0], c);) {
+            const JobResult r = SpawnAndWait(c);
+            if (!WriteAll(rep[1], &r, sizeof r)) break;
         }
+        _exit(0);
     }
     close(req[0]);
     close(rep[1]);
@@ -331,45 +487,53 @@ void StartSpawner(const fs::path& exe) {
 
 void StopSpawner() {
     if (g_spawner < 0) return;
-    const uint32_t stop = 0;
-    if (write(g_request, &stop, sizeof stop) != sizeof stop) {}
-    close(g_request);
+    close(g_request);  // the helper reads the end of its input and leaves
     close(g_reply);
     waitpid(g_spawner, nullptr, 0);
 }
 
-JobResult RunDriver(const fs::path& exe, const fs::path& dir) {
-    const std::string d = dir.string();
-    if (g_request < 0) return SpawnAndWait(exe, d);
+JobResult RunProcess(const Command& c) {
+    if (g_request < 0) return SpawnAndWait(c);
     JobResult r;
-    const auto len = static_cast<uint32_t>(d.size());
-    if (write(g_request, &len, sizeof len) != sizeof len || write(g_request, d.data(), len) != static_cast<ssize_t>(len))
-        return r;
-    if (read(g_reply, &r, sizeof r) != sizeof r) return JobResult{};
+    if (!SendCommand(g_request, c) || !ReadAll(g_reply, &r, sizeof r)) return JobResult{};
     return r;
 }
 #endif
 
 struct Row {
     std::string shape;
+    int32_t size = 0;  // as asked
     int32_t segments = 0;
     size_t points = 0;
-    double reference = -1;  // seconds; < 0 when not run
-    double ours = 0;
+    double ours = 0;    // the search with dedupe, in process
     double read = 0;
     double search = 0;  // the search alone, without dedupe
     double emit = 0;    // the commands into the buffer
     double save = 0;    // SaveTempFile
     JobResult job;
+    bool literalRun = false;
+    JobResult literal;
+    bool geosRun = false;
+    JobResult geos;
+    long long geosPoints = -1;
     std::string check;  // how the driver's output compared
     bool same = false;
 };
 
 double MedianOf3(double a, double b, double c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
 
-Row Measure(const Options& o, const shapes::Shape& shape, int32_t n) {
+// A fresh copy of the input as DIR/JWC_TEMP.TXT, for a program that answers in place.
+void PlaceInput(const fs::path& input, const fs::path& dir) {
+    fs::create_directories(dir);
+    fs::remove(dir / "rq62.dat");
+    fs::remove(dir / "JWC_TEMP.TXT");  // MinGW's copy_file refuses to overwrite
+    fs::copy_file(input, dir / "JWC_TEMP.TXT");
+}
+
+Row Measure(const Options& o, const shapes::Shape& shape, int32_t n, bool literal, bool geos) {
     Row row;
     row.shape = shape.name;
+    row.size = n;
     const fs::path input = o.work / (shape.name + "-" + std::to_string(n) + ".txt");
     WriteFile(input, HostFile(shape.make(20240607u + static_cast<uint64_t>(n), n)));
 
@@ -391,70 +555,224 @@ Row Measure(const Options& o, const shapes::Shape& shape, int32_t n) {
         FindCrossings(jg->EntLine.data(), jg->EntLineN, count);
         row.search = Seconds(t0, Clock::now());
     }
-    Collector ours;
+    std::string want;
     {
+        Collector ours;
         const auto t0 = Clock::now();
         FindCrossings(jg->EntLine.data(), jg->EntLineN, ours);
         row.ours = Seconds(t0, Clock::now());
+        row.points = ours.xs.size();
+        want = ExpectedAnswer(*jg, ours, o.work / "expected.txt", row.emit, row.save);
     }
-    row.points = ours.xs.size();
+    jg.reset();
 
-    Collector ref;
-    const bool runReference = o.reference && n <= o.referenceMax;
-    if (runReference) {
-        const auto t0 = Clock::now();
-        FindCrossingsReference(jg->EntLine.data(), jg->EntLineN, ref);
-        row.reference = Seconds(t0, Clock::now());
-    }
-
+    // Our whole job.
     const fs::path jobDir = o.work / "job";
-    fs::create_directories(jobDir);
-    fs::remove(jobDir / "rq62.dat");
-    fs::remove(jobDir / "JWC_TEMP.TXT");  // MinGW's copy_file refuses to overwrite
-    fs::copy_file(input, jobDir / "JWC_TEMP.TXT");
-    row.job = RunDriver(o.headless, jobDir);
-
+    PlaceInput(input, jobDir);
+    row.job = RunProcess({o.headless, {jobDir}, {}, 0});
     const std::string got = ReadFile(jobDir / "JWC_TEMP.TXT");
-    const std::string want = ExpectedAnswer(*jg, runReference ? ref : ours, o.work / "expected.txt", row.emit, row.save);
     row.same = row.job.ok && got == want;
-    row.check = !row.job.ok ? "DRIVER FAILED" : row.same ? (runReference ? "= reference" : "= in-process") : "DIFFERS";
-    if (runReference && (ref.xs != ours.xs || ref.ys != ours.ys)) {
-        row.same = false;
-        row.check = "SEARCH DIFFERS";
+    row.check = !row.job.ok ? "DRIVER FAILED" : row.same ? "= in-process" : "DIFFERS";
+
+    // The same job with the literal pair loop: its answer must be the driver's, byte for byte.
+    if (literal && n <= o.referenceMax) {
+        const fs::path litDir = o.work / "literal";
+        PlaceInput(input, litDir);
+        row.literal = RunProcess({o.literal, {litDir}, {}, o.literalLimit});
+        row.literalRun = true;
+        if (row.literal.ok) {
+            if (ReadFile(litDir / "JWC_TEMP.TXT") != got) {
+                row.same = false;
+                row.check = "LITERAL DIFFERS";
+            } else if (row.same) {
+                row.check = "= literal, in-process";
+            }
+        } else if (!row.literal.timedOut) {
+            row.same = false;
+            row.check = "LITERAL FAILED";
+        }
+    }
+
+    // GEOS reads the input itself and counts its own points.
+    if (geos) {
+        const fs::path out = o.work / "geos.out";
+        row.geos = RunProcess({o.geos, {input}, out, o.geosLimit});
+        row.geosRun = true;
+        if (row.geos.ok) row.geosPoints = std::atoll(ReadFile(out).c_str());
+        fs::remove(out);
     }
     if (!o.keep) fs::remove(input);
     return row;
 }
 
+std::string Format(const char* fmt, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+// A run stopped at its limit took at least that long: "> 60 s" and a ratio of at least.
+std::string PeerSeconds(const JobResult& r) {
+    if (r.timedOut) return "> " + Format("%.3g", r.seconds) + " s";
+    return r.ok ? Format("%.3f", r.seconds) : "FAILED";
+}
+
+std::string PeerRatio(const JobResult& peer, const JobResult& job) {
+    if (!job.ok || (!peer.ok && !peer.timedOut)) return "-";
+    const double ratio = peer.seconds / std::max(job.seconds, 1e-9);
+    return (peer.timedOut ? "> " : "") + Format(ratio >= 10 ? "%.0fx" : "%.1fx", ratio);
+}
+
 void PrintHeader() {
-    std::printf("%-15s %9s %9s %11s %9s %9s %8s %8s %9s %8s  %s\n", "shape", "segments", "points", "reference s",
-                "ours s", "ratio", "read s", "job s", "job/read", "peak MB", "output");
+    std::printf("%-14s %8s %8s | %7s %7s %6s %7s %6s %5s | %8s %7s %9s %8s | %9s %8s | %7s %8s | %s\n", "shape",
+                "segments", "points", "job s", "user s", "sys s", "peak MB", "B/seg", "B/pt", "GEOS s", "GEOS MB",
+                "GEOS/ours", "GEOS pts", "literal s", "lit/ours", "read s", "job/read", "output");
 }
 
 void PrintRow(const Row& r) {
-    char ref[32] = "-", ratio[32] = "-";
-    if (r.reference >= 0) {
-        std::snprintf(ref, sizeof ref, "%.3f", r.reference);
-        std::snprintf(ratio, sizeof ratio, "%.0fx", r.reference / std::max(r.ours, 1e-9));
+    const double peak = r.job.peakMB * 1048576.0;
+    std::string peakMB = "-", perSeg = "-", perPoint = "-";  // Wine does not always report the peak
+    if (r.job.peakMB > 0) {
+        peakMB = Format("%.1f", r.job.peakMB);
+        perSeg = Format("%.0f", peak / std::max(r.segments, 1));
+        if (r.points > 0) perPoint = Format("%.0f", peak / static_cast<double>(r.points));
     }
-    char peak[32] = "-";  // Wine does not always report it
-    if (r.job.peakMB > 0) std::snprintf(peak, sizeof peak, "%.1f", r.job.peakMB);
-    std::printf("%-15s %9d %9zu %11s %9.4f %9s %8.4f %8.4f %8.2fx %8s  %s\n", r.shape.c_str(), r.segments,
-                r.points, ref, r.ours, ratio, r.read, r.job.seconds, r.job.seconds / std::max(r.read, 1e-9), peak,
-                r.check.c_str());
+    std::string geosS = "-", geosMB = "-", geosRatio = "-", geosPts = "-";
+    if (r.geosRun) {
+        geosS = PeerSeconds(r.geos);
+        geosMB = (r.geos.timedOut ? "> " : "") + Format("%.1f", r.geos.peakMB);
+        geosRatio = PeerRatio(r.geos, r.job);
+        if (r.geosPoints >= 0) geosPts = std::to_string(r.geosPoints);
+    }
+    std::string litS = "-", litRatio = "-";
+    if (r.literalRun) {
+        litS = PeerSeconds(r.literal);
+        litRatio = PeerRatio(r.literal, r.job);
+    }
+    std::printf("%-14s %8d %8zu | %7.3f %7.3f %6.3f %7s %6s %5s | %8s %7s %9s %8s | %9s %8s | %7.4f %7.2fx | %s\n",
+                r.shape.c_str(), r.segments, r.points, r.job.seconds, r.job.user, r.job.sys, peakMB.c_str(),
+                perSeg.c_str(), perPoint.c_str(), geosS.c_str(), geosMB.c_str(), geosRatio.c_str(), geosPts.c_str(),
+                litS.c_str(), litRatio.c_str(), r.read, r.job.seconds / std::max(r.read, 1e-9), r.check.c_str());
     std::fflush(stdout);
+}
+
+// One target over the rows it applies to: each met, missed, or not measured; the
+// figures of each row are listed below the verdict (with `onlyMisses`, only of the
+// rows that did not meet it).
+class Target {
+public:
+    explicit Target(std::string what, bool onlyMisses = false) : what_(std::move(what)), onlyMisses_(onlyMisses) {}
+    void Met(const std::string& note) { Add(onlyMisses_ ? std::string() : note, met_); }
+    void Missed(const std::string& note) { Add(note, missed_); }
+    void Unknown(const std::string& note) { Add(note + " (not measured)", unknown_); }
+    void Print() const {
+        std::string verdict;
+        if (missed_ > 0) verdict = "NOT MET";
+        else if (met_ == 0) verdict = "not measured";
+        else if (unknown_ > 0) verdict = "met where measured, " + std::to_string(unknown_) + " not measured";
+        else verdict = "met";
+        std::printf("  %-58s %s\n", what_.c_str(), verdict.c_str());
+        for (const std::string& n : notes_) std::printf("      %s\n", n.c_str());
+    }
+
+private:
+    void Add(const std::string& note, int& count) {
+        ++count;
+        if (!note.empty()) notes_.push_back(note);
+    }
+    std::string what_;
+    bool onlyMisses_;
+    std::vector<std::string> notes_;
+    int met_ = 0, missed_ = 0, unknown_ = 0;
+};
+
+std::string Label(const Row& r) { return r.shape + " " + std::to_string(r.segments); }
+
+void PrintTargets(const std::vector<Row>& rows) {
+    bool identical = true;
+    for (const Row& r : rows) identical = identical && r.same;
+    std::printf("\ntargets:\n");
+    std::printf("  %-58s %s\n", "identical output everywhere it was checked", identical ? "met" : "NOT MET");
+
+    // GEOS is quadratic on 45-degree hatching (every line's envelope meets most
+    // others'): there the job is held to GEOS's time on the plan of the same size.
+    Target speed("whole job >= 4x faster than GEOS at 1e6, every shape");
+    Target budget("peak <= 100 B/segment + 80 B/point at 1e6, every shape");
+    Target belowGeos("peak never above GEOS's on the same file", true);
+    Target literal(">= 200x the literal loop as a process at 1e5, every shape");
+    Target read("whole job <= 4x the read at 1e6, every shape");
+    for (const Row& r : rows) {
+        const std::string label = Label(r);
+        if (r.segments >= 1000000) {
+            const Row* against = &r;
+            if (r.shape == "hatch-45deg") {
+                against = nullptr;
+                for (const Row& p : rows)
+                    if (p.shape == "plan" && p.size == r.size) against = &p;
+            }
+            const std::string whose = against && against != &r ? " (GEOS on " + Label(*against) + ")" : "";
+            if (!r.job.ok) {
+                speed.Missed(label + ": the job failed");
+            } else if (!against || !against->geosRun || (!against->geos.ok && !against->geos.timedOut)) {
+                speed.Unknown(label + ": no GEOS time" + whose);
+            } else {
+                const double ratio = against->geos.seconds / std::max(r.job.seconds, 1e-9);
+                const std::string note = label + ": " + (against->geos.timedOut ? "> " : "") +
+                                         Format("%.1fx", ratio) + whose;
+                if (ratio >= 4) speed.Met(note);
+                else if (against->geos.timedOut) speed.Unknown(note);
+                else speed.Missed(note);
+            }
+
+            const double allowed = 100.0 * r.segments + 80.0 * static_cast<double>(r.points);
+            const double peak = r.job.peakMB * 1048576.0;
+            const std::string note =
+                label + ": " + Format("%.1f MB", r.job.peakMB) + " of " + Format("%.1f MB", allowed / 1048576.0);
+            if (!(r.job.peakMB > 0)) budget.Unknown(label + ": no peak reported");
+            else if (peak <= allowed) budget.Met(note);
+            else budget.Missed(note);
+
+            const std::string rnote = label + ": " + Format("%.2fx", r.job.seconds / std::max(r.read, 1e-9));
+            if (r.job.ok && r.job.seconds <= 4 * r.read) read.Met(rnote);
+            else read.Missed(rnote);
+        }
+        if (r.geosRun && r.job.peakMB > 0 && (r.geos.ok || r.geos.timedOut)) {
+            // A GEOS run stopped early had not reached its peak: only "below it" counts then.
+            const std::string note = label + ": " + Format("%.1f MB", r.job.peakMB) + " against " +
+                                     (r.geos.timedOut ? "> " : "") + Format("%.1f MB", r.geos.peakMB);
+            if (r.job.peakMB <= r.geos.peakMB) belowGeos.Met(note);
+            else if (r.geos.timedOut) belowGeos.Unknown(note);
+            else belowGeos.Missed(note);
+        }
+        if (r.segments >= 100000 && r.literalRun) {
+            const double ratio = r.literal.seconds / std::max(r.job.seconds, 1e-9);
+            const std::string note = label + ": " + (r.literal.timedOut ? "> " : "") + Format("%.0fx", ratio);
+            if (!r.job.ok || (!r.literal.ok && !r.literal.timedOut)) literal.Missed(label + ": a run failed");
+            else if (ratio >= 200) literal.Met(note);
+            else if (r.literal.timedOut) literal.Unknown(note);
+            else literal.Missed(note);
+        }
+    }
+    speed.Print();
+    budget.Print();
+    belowGeos.Print();
+    literal.Print();
+    read.Print();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything large is held (see StartSpawner).
+    StartSpawner();
     Options o;
     if (!ParseOptions(argc, argv, o)) return 2;
     if (!fs::exists(o.headless)) {
         std::fprintf(stderr, "headless driver not found: %s (give --headless PATH)\n", o.headless.string().c_str());
         return 2;
     }
-    StartSpawner(o.headless);
+    const bool literal = o.reference && fs::exists(o.literal);
+    const bool geos = o.useGeos && fs::exists(o.geos);
     const bool ownWork = o.work.empty();
     if (ownWork) o.work = fs::temp_directory_path() / ("rq62-job-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
     fs::create_directories(o.work);
@@ -464,14 +782,23 @@ int main(int argc, char** argv) {
         if (o.shapes.empty() || std::find(o.shapes.begin(), o.shapes.end(), s.name) != o.shapes.end())
             chosen.push_back(s);
 
-    std::printf("ratio = reference / ours (crossing search with dedupe, in process); read = reading and\n"
-                "tokenizing the file in process (median of 3); job = the headless driver as a child\n"
-                "process: read, run, write; peak = its peak resident memory.\n\n");
+    std::printf("Each program runs as a child process on the same file: job = our headless driver (read, search,\n"
+                "write), with its wall, user and system time and peak resident memory, that peak per segment and\n"
+                "per point written; GEOS = an STR tree and GEOS's LineIntersector over the same segments (its\n"
+                "points follow none of our rules, so its count differs a little), stopped after %.0f s; literal =\n"
+                "our job with the literal pair loop instead of the search, up to %d segments; ratios are the\n"
+                "peer's wall time over the job's. read = reading and tokenizing the file in process (median of 3).\n",
+                o.geosLimit, o.referenceMax);
+    if (o.reference && !literal) std::printf("literal job not found: %s (its columns stay empty)\n", o.literal.string().c_str());
+    if (o.useGeos && !geos)
+        std::printf("GEOS peer not found: %s (its columns stay empty; it is built where GEOS's C++ library is installed)\n",
+                    o.geos.string().c_str());
+    std::printf("\n");
     PrintHeader();
     std::vector<Row> rows;
     for (int32_t n : o.sizes) {
         for (const auto& s : chosen) {
-            rows.push_back(Measure(o, s, n));
+            rows.push_back(Measure(o, s, n, literal, geos));
             PrintRow(rows.back());
         }
     }
@@ -484,28 +811,11 @@ int main(int argc, char** argv) {
         std::printf("%-15s %9d %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f\n", r.shape.c_str(), r.segments, r.read,
                     r.search, r.ours - r.search, r.emit, r.save, r.read + r.ours + r.emit + r.save, r.job.seconds);
 
-    // The targets of one run.
-    bool identical = true, fast = true, job = true, memory = true;
-    bool sawFast = false, sawJob = false;
-    for (const Row& r : rows) {
-        identical = identical && r.same;
-        if (r.segments >= 100000 && r.reference >= 0) {
-            sawFast = true;
-            fast = fast && r.reference / std::max(r.ours, 1e-9) >= 200;
-        }
-        if (r.segments >= 1000000) {
-            sawJob = true;
-            job = job && r.job.seconds <= 4 * r.read;
-            memory = memory && r.job.peakMB < 400;
-        }
-    }
-    std::printf("\ntargets:\n");
-    std::printf("  identical output everywhere it was checked: %s\n", identical ? "met" : "NOT MET");
-    std::printf("  >= 200x the reference at 1e5, every shape:  %s\n", sawFast ? (fast ? "met" : "NOT MET") : "not measured");
-    std::printf("  job <= 4x read at 1e6, every shape:         %s\n", sawJob ? (job ? "met" : "NOT MET") : "not measured");
-    std::printf("  peak memory < 400 MB at 1e6, every shape:   %s\n", sawJob ? (memory ? "met" : "NOT MET") : "not measured");
+    PrintTargets(rows);
 
     StopSpawner();
+    bool identical = true;
+    for (const Row& r : rows) identical = identical && r.same;
     if (ownWork && !o.keep) {
         std::error_code ec;
         fs::remove_all(o.work, ec);

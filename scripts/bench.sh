@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Builds a Release tree in build/bench and runs every benchmark program: first the
 # per-part ones (bench/*_bench.cpp, without arguments), then job_bench, the whole
-# job through the headless driver, which prints the table of the run's targets.
+# job through the headless driver beside its two peers (the same job with the literal
+# pair loop, and a GEOS program), which prints the table of the run's targets.
 #
 #   scripts/bench.sh [job_bench options]
 #
-# job_bench options: --no-reference (skip the literal nested loop), --sizes
-# 1000,10000,..., --shapes plan,hatch-45deg,..., --keep; see job_bench --help.
-# With the reference the run takes about ten minutes: the literal loop needs a
-# minute or two per shape at 1e5 segments.
+# job_bench options: --no-reference (skip the literal job), --no-geos, --sizes
+# 1000,10000,..., --shapes plan,hatch-45deg,..., --geos-limit S, --keep; see
+# job_bench --help. The whole run takes about half an hour on two cores: the literal
+# job needs two or three minutes per shape at 1e5 segments, and GEOS is stopped after
+# 60 s on 45-degree hatching, where it tries most pairs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/setup.sh
 
-rq62_install_packages cmake ninja-build g++
+# GEOS's C++ headers and library are in libgeos++-dev (with libgeos-dev, its C API).
+rq62_install_packages cmake ninja-build g++ libgeos-dev libgeos++-dev
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 
 benches=()
@@ -21,7 +24,11 @@ for src in bench/*_bench.cpp; do
   name=$(basename "$src" .cpp)
   [ "$name" = job_bench ] || benches+=("$name")
 done
-cmake --build build/bench --target rq62-headless job_bench "${benches[@]}" -j "$(nproc)"
+# The GEOS peer is a target only where CMake found GEOS.
+peers=(literal_job)
+targets=$(cmake --build build/bench --target help)
+if grep -q '^geos_peer:' <<<"$targets"; then peers+=(geos_peer); fi
+cmake --build build/bench --target rq62-headless job_bench "${peers[@]}" "${benches[@]}" -j "$(nproc)"
 
 for name in "${benches[@]}"; do
   echo "=== $name"

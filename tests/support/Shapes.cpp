@@ -220,6 +220,33 @@ std::vector<TJwwEntLine> PlanWithPolylines(uint64_t seed, int32_t count) {
     return out;
 }
 
+std::vector<TJwwEntLine> CrossedHatch(uint64_t seed, int32_t count) {
+    Rng rng(seed);
+    std::vector<TJwwEntLine> out;
+    out.reserve(static_cast<size_t>(count) + 3);
+    const double height = 600, step = 20;  // of the band, and between hatch lines
+    const double run = height * 0.267949192431123;  // cot 75 degrees: the hatch's slant
+    const int32_t lines = std::max(count - 3, 1);
+    const double length = step * lines;
+    const double ox = rng.Range(-20000, 20000) + 0.1415926535898, oy = rng.Range(-20000, 20000) + 0.4142135623731;
+    // The long lines first, near a quarter, a half and three quarters of the band's
+    // height, each a little sloped so that no two crossings share a coordinate.
+    for (int k = 1; k <= 3; ++k) {
+        const double ya = oy + height * (0.25 * k + rng.Range(-0.03, 0.03));
+        const double yb = ya + height * rng.Range(-0.02, 0.02);
+        out.push_back(Segment(ox - run, ya, ox + length + run, yb));
+    }
+    // Hatch lines of their own lengths: about one in six misses the lower long line,
+    // one in six the upper one.
+    for (int32_t k = 0; k < lines; ++k) {
+        const double y0 = height * rng.Range(0, 0.3), y1 = height * rng.Range(0.7, 1.0);
+        const double x = ox + step * k;
+        out.push_back(Segment(x + y0 / height * run, oy + y0, x + y1 / height * run, oy + y1));
+    }
+    out.resize(static_cast<size_t>(count));
+    return out;
+}
+
 const std::vector<Shape>& AllShapes() {
     static const std::vector<Shape> all = {
         {"plan", BuildingPlan},
@@ -227,6 +254,7 @@ const std::vector<Shape>& AllShapes() {
         {"hatch-0deg", HorizontalHatch},
         {"hatch-45deg", DiagonalHatch},
         {"plan-polylines", PlanWithPolylines},
+        {"hatch-crossed", CrossedHatch},
     };
     return all;
 }

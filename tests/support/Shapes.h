@@ -40,6 +40,10 @@ std::vector<TJwwEntLine> DiagonalHatch(uint64_t seed, int32_t count);
 // A building plan with 30% of the segments in polylines (curve numbers 1, 2, ...):
 // polygons, arcs and self-crossing stars.
 std::vector<TJwwEntLine> PlanWithPolylines(uint64_t seed, int32_t count);
+// Short parallel hatch lines along a long band, crossed by three long lines: each hatch
+// line crosses two or three of them, so the answer has more points than the input has
+// segments.
+std::vector<TJwwEntLine> CrossedHatch(uint64_t seed, int32_t count);
 
 struct Shape {
     std::string name;
