@@ -46,15 +46,29 @@ public:
         return stopped_;
     }
 
-    // Caller side: false when the worker has finished and every batch was taken.
+    // Caller side: false when the worker has finished and every batch was taken. The
+    // batch given in `b` goes back to the worker for reuse, so that batches are not
+    // allocated on one thread and freed on the other.
     bool Take(Batch& b) {
         std::unique_lock lock(m_);
+        if (b.capacity() > 0) {
+            b.clear();
+            spare_.push_back(std::move(b));
+        }
         filled_.wait(lock, [&] { return !ready_.empty() || done_; });
         if (ready_.empty()) return false;
         b = std::move(ready_.front());
         ready_.pop_front();
         roomy_.notify_one();
         return true;
+    }
+    // Worker side: an emptied batch to fill next, or a new one.
+    Batch Spare() {
+        std::lock_guard lock(m_);
+        if (spare_.empty()) return Batch();
+        Batch b = std::move(spare_.back());
+        spare_.pop_back();
+        return b;
     }
     // Tells the worker to stop (the caller failed) and lets it run out.
     void Stop() {
@@ -72,6 +86,7 @@ private:
     std::mutex m_;
     std::condition_variable filled_, roomy_;
     std::deque<Batch> ready_;
+    std::vector<Batch> spare_;
     bool done_ = false;
     bool stopped_ = false;
     std::exception_ptr error_;
@@ -88,7 +103,7 @@ public:
     void Crossing(double cx, double cy) override { Push({cx, cy, -1}); }
     void Flush() {
         if (!batch_.empty()) h_.Put(std::move(batch_));
-        batch_ = Batch();
+        batch_ = h_.Spare();
     }
 
 private:

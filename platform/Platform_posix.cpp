@@ -1,7 +1,12 @@
 // POSIX half of the platform services: file tests through stat(2), deletion through
-// unlink(2), the executable's path from /proc, and an Escape key that is never down.
+// unlink(2), the executable's path from /proc, an Escape key that is never down, and
+// the C library's handling of large blocks.
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <string>
 
@@ -11,6 +16,15 @@
 namespace platform {
 
 namespace {
+
+#ifdef __GLIBC__
+// glibc raises its threshold for taking large blocks straight from the system each time
+// such a block is freed (up to 32 MB), after which the run's large arrays land on the
+// heap, and the holes their growth leaves there are never returned: some 20 MB more at
+// a million points. A fixed threshold keeps every large block a mapping of its own,
+// returned when freed, as the Windows heap does.
+const bool kLargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+#endif
 
 // A UTF-16 name as the system's UTF-8 bytes. A NUL or a lone surrogate has no such
 // form; mapping it to something else could name (and delete) a different file.
