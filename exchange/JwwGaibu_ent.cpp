@@ -26,9 +26,9 @@ bool IsZero(double v) {
     return std::fabs(static_cast<long double>(v)) <= kEps;
 }
 
-// A line of the keyword and its numbers, each number after one space; with no keyword
-// the first number begins the line. It is built in one text kept for the thread, so
-// sending a line allocates nothing; the caller may add to it and then sends it.
+// The start of a text line: the keyword and its numbers, each number after one space.
+// It is built in one text kept for the thread, so sending a line allocates nothing;
+// the caller adds the text and sends it.
 std::u16string& Fields(std::u16string_view kw, std::initializer_list<double> nums) {
     thread_local std::u16string line;
     line.assign(kw);
@@ -41,10 +41,11 @@ std::u16string& Fields(std::u16string_view kw, std::initializer_list<double> num
     return line;
 }
 
-std::u16string& AppendInt(std::u16string& line, int32_t v) {
-    line += u' ';
-    MyFunc::AppendIntStr(line, v);
-    return line;
+// A line of a keyword and numbers (and a whole number after them when `tail` is
+// given), kept by the buffer as its values.
+void SendNumbers(TJGdata& d, std::string_view kw, std::initializer_list<double> nums, const int32_t* tail = nullptr) {
+    ++d.t_MemN;
+    d.t_Mem.AppendNumbers(kw, nums, tail);
 }
 
 // The rest of the line is the text: no closing quote, nothing escaped.
@@ -68,7 +69,7 @@ const char16_t* TextKeyword(int32_t no) {
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     if (Coincide(x1, y1, x2, y2)) return;
-    SendMem(Fields(u"", {x1, y1, x2, y2}));
+    SendNumbers(*this, "", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_PLineStart() {
@@ -107,23 +108,23 @@ void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
 }
 
 void TJGdata::S_Ten(double x, double y) {
-    SendMem(Fields(u"pt", {x, y}));
+    SendNumbers(*this, "pt", {x, y});
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
     if (cod < -7 || cod > 11) cod = -3;
     if (IsZero(bai)) bai = 1.0;
-    SendMem(AppendInt(Fields(u"pt", {x, y, bai, ang}), cod));
+    SendNumbers(*this, "pt", {x, y, bai, ang}, &cod);
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
     if (TooSmall(r)) return;
-    SendMem(Fields(u"ci", {x, y, r}));
+    SendNumbers(*this, "ci", {x, y, r});
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
     if (TooSmall(r) || IsZero(h)) return;
-    SendMem(Fields(u"ci", {x, y, r, sa, ea, h, ka}));
+    SendNumbers(*this, "ci", {x, y, r, sa, ea, h, ka});
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m) {
@@ -146,18 +147,18 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
         text = &label;
     }
     SendMem(u"msg");
-    SendMem(Fields(u"", {lx1, ly1, lx2, ly2}));
+    SendNumbers(*this, "", {lx1, ly1, lx2, ly2});
     SendMem(AppendText(Fields(u"cs", {tx1, ty1, tx2, ty2}), *text));
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
     if (Coincide(x1, y1, x2, y2)) return;
-    SendMem(Fields(u"sl", {x1, y1, x2, y2}));
+    SendNumbers(*this, "sl", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
     if (Coincide(x1, y1, x2, y2) || Coincide(x1, y1, x3, y3) || Coincide(x2, y2, x3, y3)) return;
-    SendMem(Fields(u"sl", {x1, y1, x2, y2, x3, y3}));
+    SendNumbers(*this, "sl", {x1, y1, x2, y2, x3, y3});
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) {
@@ -169,19 +170,19 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
     if (Coincide(x2, y2, x3, y3)) return S_Solid3(x1, y1, x2, y2, x4, y4);
     if (Coincide(x2, y2, x4, y4)) return;
     if (Coincide(x3, y3, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-    SendMem(Fields(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+    SendNumbers(*this, "sl", {x1, y1, x2, y2, x3, y3, x4, y4});
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod) {
     if (TooSmall(r) || IsZero(h)) return;
     if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
-    SendMem(AppendInt(Fields(u"sc", {x, y, r, h, ka, sa, da}), cod));
+    SendNumbers(*this, "sc", {x, y, r, h, ka, sa, da}, &cod);
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod) {
     if (TooSmall(r) || IsZero(h)) return;
     if (cod != 0 && cod != 100) return;
-    SendMem(AppendInt(Fields(u"se", {x, y, r, h, ka, sa, da}), cod));
+    SendNumbers(*this, "se", {x, y, r, h, ka, sa, da}, &cod);
 }
 
 namespace {
@@ -196,10 +197,10 @@ bool RingIsDegenerate(double r, double h, double ri) {
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri) {
     if (RingIsDegenerate(r, h, ri)) return;
-    SendMem(Fields(u"so", {x, y, r, h, ka, sa, da, ri}));
+    SendNumbers(*this, "so", {x, y, r, h, ka, sa, da, ri});
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri) {
     if (RingIsDegenerate(r, h, ri)) return;
-    SendMem(Fields(u"sg", {x, y, r, h, ka, sa, da, ri}));
+    SendNumbers(*this, "sg", {x, y, r, h, ka, sa, da, ri});
 }

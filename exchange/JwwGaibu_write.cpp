@@ -50,8 +50,10 @@ void TJGdata::StopJwwGaibu() {
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
     try {
         if (t_MemN <= 0) return platform::SaveTextLines(fn, {u"hq"}, MojiCode);
-        // Written straight from the buffer's blocks, without a copy of the whole text.
-        return platform::SaveWtf8Pieces(fn, t_Mem.Pieces(static_cast<size_t>(t_MemN)), MojiCode);
+        // Written from the buffer's blocks, without a copy of the whole text.
+        const auto n = static_cast<size_t>(t_MemN);
+        return platform::SaveWtf8Text(
+            fn, [&](const platform::TextPieceSink& sink) { return t_Mem.WriteText(n, sink); }, MojiCode);
     } catch (...) {
         MyFunc::DelFile(fn);
         return false;

@@ -4,27 +4,95 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 #include "platform/TextFile.h"
+#include "util/MyFunc.h"
 
-void TMemBuffer::Append(std::u16string_view line) {
-    // WTF-8 needs at most 3 bytes per UTF-16 unit, and 2 more for the line end.
-    const size_t need = 3 * line.size() + 2;
-    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().size < need) {
+namespace {
+
+// A number line begins with this byte, which WTF-8 text never holds; then the length of
+// the keyword, the keyword, the count of numbers with bit 7 set when a whole number
+// follows, the numbers and that whole number, in memory order.
+constexpr char kNumbers = '\xFF';
+constexpr unsigned kTailFlag = 0x80;
+
+template <class T>
+T Load(const char*& p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    return v;
+}
+
+// The text of the number line at p, as the keyword and numbers would be written.
+void AppendNumbersText(const char* p, std::string& out) {
+    ++p;
+    const auto kwLen = static_cast<unsigned char>(*p++);
+    out.append(p, kwLen);
+    p += kwLen;
+    const auto head = static_cast<unsigned char>(*p++);
+    const unsigned count = head & ~kTailFlag;
+    bool first = kwLen == 0;
+    for (unsigned k = 0; k < count; ++k) {
+        if (!first) out += ' ';
+        first = false;
+        MyFunc::AppendFloatStr(out, Load<double>(p));
+    }
+    if (head & kTailFlag) {
+        out += ' ';
+        MyFunc::AppendIntStr(out, Load<int32_t>(p));
+    }
+}
+
+}  // namespace
+
+char* TMemBuffer::Reserve(size_t bytes) {
+    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().size < bytes) {
         Block b;
-        b.capacity = std::max(kBlockBytes, need);
+        b.capacity = std::max(kBlockBytes, bytes);
         b.data = std::make_unique_for_overwrite<char[]>(b.capacity);
         b.firstLine = count_;
         blocks_.push_back(std::move(b));
     }
+    return blocks_.back().data.get() + blocks_.back().size;
+}
+
+void TMemBuffer::Close(char* end) {
     Block& b = blocks_.back();
-    char* p = b.data.get() + b.size;
+    b.size = static_cast<size_t>(end - b.data.get());
+    b.ends.push_back(static_cast<uint32_t>(b.size));
+    ++count_;
+}
+
+void TMemBuffer::Append(std::u16string_view line) {
+    // WTF-8 needs at most 3 bytes per UTF-16 unit, and 2 more for the line end.
+    char* p = Reserve(3 * line.size() + 2);
     p += platform::EncodeWtf8(line, p);
     *p++ = '\r';
     *p++ = '\n';
-    b.size = static_cast<size_t>(p - b.data.get());
-    b.ends.push_back(static_cast<uint32_t>(b.size));
-    ++count_;
+    Close(p);
+}
+
+void TMemBuffer::AppendNumbers(std::string_view kw, std::initializer_list<double> nums, const int32_t* tail) {
+    kw = kw.substr(0, 15);
+    const size_t count = std::min<size_t>(nums.size(), 127);
+    char* p = Reserve(3 + kw.size() + 8 * count + 4);
+    *p++ = kNumbers;
+    *p++ = static_cast<char>(kw.size());
+    p = std::copy(kw.begin(), kw.end(), p);
+    *p++ = static_cast<char>(count | (tail ? kTailFlag : 0));
+    for (size_t k = 0; k < count; ++k) {
+        std::memcpy(p, nums.begin() + k, 8);
+        p += 8;
+    }
+    if (tail) {
+        std::memcpy(p, tail, 4);
+        p += 4;
+    }
+    blocks_.back().hasNumbers = true;
+    Close(p);
 }
 
 const TMemBuffer::Block& TMemBuffer::BlockOf(size_t line) const {
@@ -33,16 +101,21 @@ const TMemBuffer::Block& TMemBuffer::BlockOf(size_t line) const {
     return *(after - 1);
 }
 
-std::string_view TMemBuffer::Text(size_t line) const {
+void TMemBuffer::AppendText(size_t line, std::string& out) const {
     const Block& b = BlockOf(line);
     const size_t k = line - b.firstLine;
-    const size_t begin = k == 0 ? 0 : b.ends[k - 1];
-    return {b.data.get() + begin, b.ends[k] - 2 - begin};
+    const char* begin = b.data.get() + (k == 0 ? 0 : b.ends[k - 1]);
+    if (*begin == kNumbers)
+        AppendNumbersText(begin, out);
+    else
+        out.append(begin, static_cast<size_t>(b.data.get() + b.ends[k] - 2 - begin));
 }
 
 std::u16string TMemBuffer::operator[](size_t i) const {
     if (i >= count_) return {};
-    return platform::DecodeWtf8(Text(i));
+    std::string text;
+    AppendText(i, text);
+    return platform::DecodeWtf8(text);
 }
 
 std::vector<std::u16string> TMemBuffer::Lines(size_t n) const {
@@ -53,15 +126,69 @@ std::vector<std::u16string> TMemBuffer::Lines(size_t n) const {
     return out;
 }
 
-std::vector<std::string_view> TMemBuffer::Pieces(size_t n) const {
-    n = std::min(n, count_);
-    std::vector<std::string_view> out;
-    for (const Block& b : blocks_) {
-        if (b.firstLine >= n) break;
-        const size_t lines = std::min(b.ends.size(), n - b.firstLine);
-        out.emplace_back(b.data.get(), b.ends[lines - 1]);
+void TMemBuffer::FormatBlock(const Block& b, size_t lines, std::string& out) {
+    out.clear();
+    const char* data = b.data.get();
+    for (size_t k = 0; k < lines; ++k) {
+        const char* begin = data + (k == 0 ? 0 : b.ends[k - 1]);
+        if (*begin == kNumbers) {
+            AppendNumbersText(begin, out);
+            out += "\r\n";
+        } else {
+            out.append(begin, static_cast<size_t>(data + b.ends[k] - begin));
+        }
     }
-    return out;
+}
+
+bool TMemBuffer::WriteText(size_t n, const std::function<bool(std::string_view)>& sink) const {
+    n = std::min(n, count_);
+    size_t used = 0;  // blocks holding the first n lines
+    while (used < blocks_.size() && blocks_[used].firstLine < n) ++used;
+    auto linesOf = [&](size_t k) { return std::min(blocks_[k].ends.size(), n - blocks_[k].firstLine); };
+    const bool twoThreads = std::thread::hardware_concurrency() > 1;
+    std::string text[2];
+    for (size_t k = 0; k < used;) {
+        const Block& b = blocks_[k];
+        if (!b.hasNumbers) {
+            if (!sink(std::string_view(b.data.get(), b.ends[linesOf(k) - 1]))) return false;
+            ++k;
+            continue;
+        }
+        // This block and, when it also holds number lines, the next one are formatted
+        // side by side.
+        const bool pair = twoThreads && k + 1 < used && blocks_[k + 1].hasNumbers;
+        std::thread helper;
+        std::exception_ptr error;
+        if (pair) {
+            try {
+                helper = std::thread([&, k] {
+                    try {
+                        FormatBlock(blocks_[k + 1], linesOf(k + 1), text[1]);
+                    } catch (...) {
+                        error = std::current_exception();
+                    }
+                });
+            } catch (...) {
+                // No thread: the next block is formatted on its own turn.
+            }
+        }
+        try {
+            FormatBlock(b, linesOf(k), text[0]);
+        } catch (...) {
+            if (helper.joinable()) helper.join();
+            throw;
+        }
+        if (helper.joinable()) {
+            helper.join();
+            if (error) std::rethrow_exception(error);
+            if (!sink(text[0]) || !sink(text[1])) return false;
+            k += 2;
+        } else {
+            if (!sink(text[0])) return false;
+            ++k;
+        }
+    }
+    return true;
 }
 
 void TMemBuffer::clear() {
@@ -71,7 +198,13 @@ void TMemBuffer::clear() {
 
 bool TMemBuffer::operator==(const TMemBuffer& other) const {
     if (count_ != other.count_) return false;
-    for (size_t i = 0; i < count_; ++i)
-        if (Text(i) != other.Text(i)) return false;
+    std::string a, b;
+    for (size_t i = 0; i < count_; ++i) {
+        a.clear();
+        b.clear();
+        AppendText(i, a);
+        other.AppendText(i, b);
+        if (a != b) return false;
+    }
     return true;
 }

@@ -3,19 +3,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Lines are kept as WTF-8 text with their CR LF, packed into large blocks: a line
-// costs its characters (one byte each when ASCII) plus four bytes, sending one
-// allocates nothing in the usual case, and the file is written straight from the
-// blocks. Seen from outside it is the array of lines that grows in whole blocks of
-// 1000 elements.
+// Lines are packed into large blocks: a line costs its bytes plus four, sending one
+// allocates nothing in the usual case, and the file is written from the blocks. A text
+// line is kept as WTF-8 with its CR LF. A number line (a keyword and numbers, the bulk
+// of an answer) is kept as its values and turned into text when it is read or written,
+// where the blocks are formatted on two threads. Seen from outside it is the array of
+// lines that grows in whole blocks of 1000 elements.
 class TMemBuffer {
 public:
     void Append(std::u16string_view line);
+    // The line `kw` (ASCII, up to 15 characters) followed by each number after one space
+    // in the general 15-digit format (with no keyword the first number begins the line),
+    // then, when `tail` is given, that whole number after a space.
+    void AppendNumbers(std::string_view kw, std::initializer_list<double> nums, const int32_t* tail = nullptr);
     size_t Count() const { return count_; }
     // The array's length: whole blocks of 1000 lines, 0 when empty; elements from
     // Count() on are spare and empty.
@@ -23,8 +30,9 @@ public:
     std::u16string operator[](size_t i) const;
     // The first n lines (at most Count()).
     std::vector<std::u16string> Lines(size_t n) const;
-    // The text of the first n lines with their line ends, in pieces.
-    std::vector<std::string_view> Pieces(size_t n) const;
+    // Hands the WTF-8 text of the first n lines, with their line ends, to `sink` in
+    // order, piece by piece; stops and gives false when the sink does.
+    bool WriteText(size_t n, const std::function<bool(std::string_view)>& sink) const;
     // Empties the buffer and frees its memory.
     void clear();
     bool operator==(const TMemBuffer& other) const;
@@ -35,12 +43,18 @@ private:
         size_t size = 0;
         size_t capacity = 0;
         size_t firstLine = 0;
-        std::vector<uint32_t> ends;  // where each line of the block ends, after its CR LF
+        std::vector<uint32_t> ends;  // where each line of the block ends
+        bool hasNumbers = false;
     };
     static constexpr size_t kBlockBytes = size_t{1} << 20;
 
+    char* Reserve(size_t bytes);
+    void Close(char* end);
     const Block& BlockOf(size_t line) const;
-    std::string_view Text(size_t line) const;  // without the line end
+    // Line i's WTF-8 text, without its line end, appended to out.
+    void AppendText(size_t line, std::string& out) const;
+    // The first `lines` lines of block b as text with line ends, into out.
+    static void FormatBlock(const Block& b, size_t lines, std::string& out);
 
     std::vector<Block> blocks_;
     size_t count_ = 0;

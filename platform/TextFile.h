@@ -5,6 +5,7 @@
 // the same folder that replaces the target in one step.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,11 +97,12 @@ bool SaveTextLines(std::u16string_view path, const std::vector<std::u16string>& 
 size_t EncodeWtf8(std::u16string_view text, char* out);
 std::u16string DecodeWtf8(std::string_view bytes);
 
-// Saves text given as WTF-8 pieces that already hold their CR LF line ends (a piece
-// ends on a line end), in UTF-8 with a BOM or the ANSI code page, as SaveTextLines
-// does: each piece is converted and written on its own, so no second copy of the whole
-// text is made.
-bool SaveWtf8Pieces(std::u16string_view path, const std::vector<std::string_view>& pieces, bool utf8Bom);
+// Saves text that `produce` hands to its sink as WTF-8 pieces already holding their
+// CR LF line ends (each piece ending on a line end), in UTF-8 with a BOM or the ANSI
+// code page, as SaveTextLines does: each piece is converted and written on its own, so
+// no second copy of the whole text is made. False from `produce` fails the save.
+using TextPieceSink = std::function<bool(std::string_view)>;
+bool SaveWtf8Text(std::u16string_view path, const std::function<bool(const TextPieceSink&)>& produce, bool utf8Bom);
 
 // The ANSI code page conversions on their own (unmappable characters become the code page's default).
 std::u16string DecodeAnsi(std::string_view bytes);

@@ -135,25 +135,21 @@ bool SaveTextLines(std::u16string_view path, const std::vector<std::u16string>& 
     return SaveOrRemove(path, [&](const detail::ByteSink& sink) { return sink(BuildBytes(lines, utf8Bom)); });
 }
 
-bool SaveWtf8Pieces(std::u16string_view path, const std::vector<std::string_view>& pieces, bool utf8Bom) {
+bool SaveWtf8Text(std::u16string_view path, const std::function<bool(const TextPieceSink&)>& produce, bool utf8Bom) {
     return SaveOrRemove(path, [&](const detail::ByteSink& sink) {
         if (utf8Bom && !sink("\xEF\xBB\xBF")) return false;
         detail::AnsiEncoder enc;
         std::string converted;
-        for (std::string_view piece : pieces) {
+        return produce([&](std::string_view piece) {
             // Most pieces are plain ASCII, the same bytes in both encodings.
-            if (IsAscii(piece)) {
-                if (!sink(piece)) return false;
-                continue;
-            }
+            if (IsAscii(piece)) return sink(piece);
             converted.clear();
             if (utf8Bom)
                 AppendUtf8FromWtf8(converted, piece);
             else
                 enc.Append(converted, DecodeWtf8(piece));
-            if (!sink(converted)) return false;
-        }
-        return true;
+            return sink(converted);
+        });
     });
 }
 

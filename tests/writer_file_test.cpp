@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 
 #include "platform/TextFile.h"
 #include "support/Files.h"
+#include "util/MyFunc.h"
 #include "writer_support.h"
 
 namespace fs = std::filesystem;
@@ -246,6 +248,51 @@ TEST_F(WriterFile, PackedBufferWritesExactlyWhatItsLinesGive) {
             s += rng() % 4 == 0 ? units[rng() % std::size(units)] : static_cast<char16_t>(u'0' + rng() % 10);
         d.SendMem(s);
         lines.push_back(std::move(s));
+    }
+    ASSERT_EQ(d.t_Mem.Lines(lines.size()), lines);
+    const fs::path plain = dir_ / "plain.txt";
+    for (bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
+        d.MojiCode = utf8;
+        ASSERT_TRUE(d.SaveTempFile(Target()));
+        ASSERT_TRUE(platform::SaveTextLines(plain.u16string(), lines, utf8));
+        EXPECT_TRUE(ReadBytes(target_) == ReadBytes(plain));
+    }
+}
+
+// Point and other number lines are kept as their values and formatted when read or
+// written (several blocks at once): every read and the file must show exactly the text
+// the plain 15-digit formatting gives, mixed with text lines, in both encodings.
+TEST_F(WriterFile, NumberLinesReadAndWriteAsTheirText) {
+    const double values[] = {0.0, -0.0, 1.0, -2.5, 1.0 / 3, 123456789012345678.0, 1e-5, 1e20, -1e-300,
+                             4.9e-324, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(), 0.1 + 0.2, 1e15 - 1};
+    std::mt19937 rng(11);
+    auto pick = [&] { return rng() % 3 == 0 ? values[rng() % std::size(values)] : (rng() % 2000000) / 7.0 - 1e5; };
+    auto fl = [](double v) { return MyFunc::FloatStr(v); };
+    TJGdata d;
+    std::vector<std::u16string> lines;
+    // About 4 MB of number lines: several blocks, so that blocks are formatted in pairs.
+    for (int i = 0; i < 200000; ++i) {
+        const double x = pick(), y = pick();
+        switch (i % 50) {
+        case 0:
+            d.S_Mark(x, y, 2.5, 0, -3);
+            lines.push_back(u"pt " + fl(x) + u" " + fl(y) + u" 2.5 0 -3");
+            break;
+        case 1:
+            if (MyFunc::SamePoint(x, y, y, x)) continue;
+            d.S_Line(x, y, y, x);
+            lines.push_back(fl(x) + u" " + fl(y) + u" " + fl(y) + u" " + fl(x));
+            break;
+        case 2:
+            d.S_Comment(u"注記 " + fl(x));
+            lines.push_back(u"h#注記 " + fl(x));
+            break;
+        default:
+            d.S_Ten(x, y);
+            lines.push_back(u"pt " + fl(x) + u" " + fl(y));
+        }
     }
     ASSERT_EQ(d.t_Mem.Lines(lines.size()), lines);
     const fs::path plain = dir_ / "plain.txt";

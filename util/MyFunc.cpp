@@ -430,22 +430,23 @@ void AppendAscii(Out& out, const char* b, const char* e) {
 }
 
 // Writes the general format into buf (at least 32 units) and returns its length.
-size_t FormatFloat(double v, char16_t* buf) {
-    char16_t* p = buf;
+template <class C>
+size_t FormatFloat(double v, C* buf) {
+    C* p = buf;
     if (v != v) {
-        for (char c : {'N', 'A', 'N'}) *p++ = static_cast<char16_t>(c);
+        for (char c : {'N', 'A', 'N'}) *p++ = static_cast<C>(c);
         return static_cast<size_t>(p - buf);
     }
     if (v == 0) {
-        *p++ = u'0';
+        *p++ = C('0');
         return 1;
     }
     if (v < 0) {
-        *p++ = u'-';
+        *p++ = C('-');
         v = -v;
     }
     if (std::isinf(v)) {
-        for (char c : {'I', 'N', 'F'}) *p++ = static_cast<char16_t>(c);
+        for (char c : {'I', 'N', 'F'}) *p++ = static_cast<C>(c);
         return static_cast<size_t>(p - buf);
     }
     Digits15 d;
@@ -453,32 +454,32 @@ size_t FormatFloat(double v, char16_t* buf) {
     const int x = d.exp10;
     if (x >= -4 && x <= 14) {
         if (x < 0) {
-            *p++ = u'0';
-            *p++ = u'.';
-            for (int k = -1; k > x; --k) *p++ = u'0';
-            for (int k = 0; k < d.count; ++k) *p++ = static_cast<char16_t>(d.digits[k]);
+            *p++ = C('0');
+            *p++ = C('.');
+            for (int k = -1; k > x; --k) *p++ = C('0');
+            for (int k = 0; k < d.count; ++k) *p++ = static_cast<C>(d.digits[k]);
         } else {
-            for (int k = 0; k <= x; ++k) *p++ = k < d.count ? static_cast<char16_t>(d.digits[k]) : u'0';
+            for (int k = 0; k <= x; ++k) *p++ = k < d.count ? static_cast<C>(d.digits[k]) : C('0');
             if (d.count > x + 1) {
-                *p++ = u'.';
-                for (int k = x + 1; k < d.count; ++k) *p++ = static_cast<char16_t>(d.digits[k]);
+                *p++ = C('.');
+                for (int k = x + 1; k < d.count; ++k) *p++ = static_cast<C>(d.digits[k]);
             }
         }
     } else {
-        *p++ = static_cast<char16_t>(d.digits[0]);
+        *p++ = static_cast<C>(d.digits[0]);
         if (d.count > 1) {
-            *p++ = u'.';
-            for (int k = 1; k < d.count; ++k) *p++ = static_cast<char16_t>(d.digits[k]);
+            *p++ = C('.');
+            for (int k = 1; k < d.count; ++k) *p++ = static_cast<C>(d.digits[k]);
         }
-        *p++ = u'E';
+        *p++ = C('E');
         int ax = x;
         if (ax < 0) {
-            *p++ = u'-';
+            *p++ = C('-');
             ax = -ax;
         }
         char eb[8];
         const auto r = std::to_chars(eb, eb + sizeof eb, ax);
-        for (const char* q = eb; q < r.ptr; ++q) *p++ = static_cast<char16_t>(*q);
+        for (const char* q = eb; q < r.ptr; ++q) *p++ = static_cast<C>(*q);
     }
     return static_cast<size_t>(p - buf);
 }
@@ -516,6 +517,12 @@ void AppendIntStr(std::u16string& out, int32_t v) {
     AppendAscii(out, buf, r.ptr);
 }
 
+void AppendIntStr(std::string& out, int32_t v) {
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
 std::u16string IntStr(int32_t v) {
     std::u16string s;
     AppendIntStr(s, v);
@@ -524,6 +531,11 @@ std::u16string IntStr(int32_t v) {
 
 void AppendFloatStr(std::u16string& out, double v) {
     char16_t buf[40];
+    out.append(buf, FormatFloat(v, buf));
+}
+
+void AppendFloatStr(std::string& out, double v) {
+    char buf[40];
     out.append(buf, FormatFloat(v, buf));
 }
 

@@ -26,6 +26,9 @@ std::u16string FloatStr(double v);
 // The same texts appended to a buffer, for writers that build long lines.
 void AppendIntStr(std::u16string& out, int32_t v);
 void AppendFloatStr(std::u16string& out, double v);
+// The same texts as ASCII bytes.
+void AppendIntStr(std::string& out, int32_t v);
+void AppendFloatStr(std::string& out, double v);
 
 // --- 0-based text functions (UTF-16 code units) ------------------------------
 int32_t TextLen(std::u16string_view s);
