@@ -17,14 +17,6 @@ std::u16string AppDir;
 
 namespace {
 
-bool IsPathDelimiter(char16_t c) {
-#ifdef _WIN32
-    return c == u'\\' || c == u'/' || c == u':';
-#else
-    return c == u'/';
-#endif
-}
-
 int64_t SteadyMilliseconds() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -37,13 +29,13 @@ constexpr int32_t kColourItems = 266;
 
 std::u16string ExtractFilePath(std::u16string_view path) {
     size_t end = path.size();
-    while (end > 0 && !IsPathDelimiter(path[end - 1])) --end;
+    while (end > 0 && !platform::IsPathDelimiter(path[end - 1])) --end;
     return std::u16string(path.substr(0, end));
 }
 
 std::u16string ChangeFileExt(std::u16string_view path, std::u16string_view ext) {
     size_t i = path.size();
-    while (i > 0 && path[i - 1] != u'.' && !IsPathDelimiter(path[i - 1])) --i;
+    while (i > 0 && path[i - 1] != u'.' && !platform::IsPathDelimiter(path[i - 1])) --i;
     // A dot in a folder name is no extension: only a dot of the last component counts.
     const size_t stem = (i > 0 && path[i - 1] == u'.') ? i - 1 : path.size();
     std::u16string out(path.substr(0, stem));
@@ -96,9 +88,9 @@ void TForm1::OpenDatFile() {
 void TForm1::SaveDatFile() {
     const std::vector<std::u16string> lines = {IntStr(Fmx), IntStr(Fmy), IntStr(stp),
                                                IntStr(tm1), FloatStr(tm2), IntStr(col)};
-    // A settings file that could not be rewritten is removed, so that the next start
-    // falls back to the defaults instead of reading a damaged file.
-    if (!platform::SaveTextLines(DatFile, lines, true) && MyFunc::IsFile(DatFile)) MyFunc::DelFile(DatFile);
+    // A settings file that could not be rewritten is removed by the save, so that the
+    // next start falls back to the defaults instead of reading a damaged file.
+    platform::SaveTextLines(DatFile, lines, true);
 }
 
 // ---- the form's handlers ----------------------------------------------------------

@@ -13,12 +13,12 @@ bool FileExists(std::u16string_view path);
 bool DeleteFileAt(std::u16string_view path);
 // Full path of the running executable.
 std::u16string ExecutablePath();
+// True for a character that ends the folder part of a path: backslash, "/" and ":" on
+// Windows, "/" elsewhere; and the separator the system puts before a file name.
+bool IsPathDelimiter(char16_t c);
+char16_t PathSeparator();
 // Asynchronous state of the Escape key now. Never down on POSIX.
 bool EscapeKeyDown();
-
-// Tests replace the Escape key with their own function; nullptr restores the real one.
-using EscapeKeyProbe = bool (*)();
-void SetEscapeKeyProbe(EscapeKeyProbe probe);
 
 // UTF-16 <-> UTF-8 for paths and console output (lone surrogates become U+FFFD).
 std::string ToUtf8(std::u16string_view s);

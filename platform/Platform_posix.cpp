@@ -53,6 +53,14 @@ bool FileExists(std::u16string_view path) {
     return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool IsPathDelimiter(char16_t c) {
+    return c == u'/';
+}
+
+char16_t PathSeparator() {
+    return u'/';
+}
+
 bool DeleteFileAt(std::u16string_view path) {
     std::string name;
     if (path.empty() || !NativeName(path, name)) return false;

@@ -36,6 +36,14 @@ bool FileExists(std::u16string_view path) {
     return ok && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool IsPathDelimiter(char16_t c) {
+    return c == u'\\' || c == u'/' || c == u':';
+}
+
+char16_t PathSeparator() {
+    return u'\\';
+}
+
 bool DeleteFileAt(std::u16string_view path) {
     std::wstring name;
     if (!WideName(path, name)) return false;

@@ -64,27 +64,13 @@ private:
     int32_t Top = 0;
 };
 
-bool EndsWithDelimiter(const std::u16string& dir) {
-    if (dir.empty()) return false;
-    const char16_t c = dir.back();
-#ifdef _WIN32
-    return c == u'\\' || c == u'/' || c == u':';
-#else
-    return c == u'/';
-#endif
-}
-
 int Run(int argc, std::u16string dir) {
     if (argc > 2) {
         std::fputs("usage: rq62-headless [DIR]\n", stderr);
         return 2;
     }
     if (dir.empty()) dir = ExtractFilePath(platform::ExecutablePath());
-#ifdef _WIN32
-    if (!EndsWithDelimiter(dir)) dir += u'\\';
-#else
-    if (!EndsWithDelimiter(dir)) dir += u'/';
-#endif
+    if (dir.empty() || !platform::IsPathDelimiter(dir.back())) dir += platform::PathSeparator();
     HeadlessView view;
     // The form derives both files from the executable's path: DIR/rq62 gives
     // DIR/JWC_TEMP.TXT and DIR/rq62.dat.
