@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -237,6 +238,10 @@ public:
     int32_t aCol = 0;
     int32_t aSCol = 0;
 
+    // Asked during the whole-entity re-emission whether the user pressed Escape: the
+    // keyboard, unless the caller (a test) gives its own, so documents never share it.
+    std::function<bool()> EscProbe;
+
     // ---- lifecycle (Create = constructor, Destroy = destructor) ----
     TJGdata();
     ~TJGdata();
@@ -405,3 +410,18 @@ public:
     void A_GiveAttr(int32_t entNBefore, const TJwwEntAttr& at);
     // ===== end re-emission/appending section =====
 };
+
+// What a dimension with a blank text shows: the length of its line rounded to a
+// multiple of 1e-10, in the 15-digit format. The command and the appender both use it.
+std::u16string DimLengthText(double lx1, double ly1, double lx2, double ly2);
+
+// A new entity of one kind: its entry in the entity list, its array grown by one and
+// its attributes from the working state. The reader and the appenders both add this way.
+template <class T>
+T& AddEntity(TJGdata& d, int32_t kind, std::vector<T>& arr, int32_t& count) {
+    d.SetEntNo(kind, count);
+    T& e = GrowAppend(arr, count);
+    e = T{};
+    d.SetEntAttr(e.att);
+    return e;
+}

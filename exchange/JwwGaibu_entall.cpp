@@ -12,6 +12,10 @@
 
 namespace {
 
+bool EscPressed(const TJGdata& d) {
+    return d.EscProbe ? d.EscProbe() : MyFunc::IsEscKey();
+}
+
 // Layer group and layer overrides count only inside 0..15; anything else keeps the entity's.
 int32_t PickLayer(int32_t over, int32_t own) {
     return (over >= 0 && over <= 15) ? over : own;
@@ -262,7 +266,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
     if (Zusun) SendMem(u"bz");
     for (int32_t i = 0; i < EntN; ++i) {
         // The key is polled sparsely: a poll costs far more than sending one entity.
-        if (i % 100 == 0 && MyFunc::IsEscKey()) {
+        if (i % 100 == 0 && EscPressed(*this)) {
             StopJwwGaibu();
             break;
         }
@@ -288,7 +292,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
     std::vector<std::pair<int32_t, int32_t>> curveSegs;
 
     for (int32_t i = 0; i < EntN; ++i) {
-        if (i % 100 == 0 && MyFunc::IsEscKey()) {
+        if (i % 100 == 0 && EscPressed(*this)) {
             aborted = true;
             break;
         }
@@ -313,7 +317,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
         const size_t n = curveSegs.size();
         size_t k = 0;
         for (int64_t c = 1; c <= maxCrv; ++c) {
-            if (MyFunc::IsEscKey()) {
+            if (EscPressed(*this)) {
                 aborted = true;
                 break;
             }

@@ -1,5 +1,5 @@
-// Platform services common to every system: UTF-16 <-> UTF-8 and the replaceable
-// Escape-key probe in front of the system's own answer.
+// Platform services common to every system: UTF-16 <-> UTF-8, and the Escape key as
+// the system gives it.
 #include "platform/Platform.h"
 
 #include "platform/Platform_internal.h"
@@ -7,8 +7,6 @@
 namespace platform {
 
 namespace {
-
-EscapeKeyProbe g_escapeProbe = nullptr;
 
 void PutUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -98,12 +96,8 @@ std::u16string FromUtf8(std::string_view s) {
     return out;
 }
 
-void SetEscapeKeyProbe(EscapeKeyProbe probe) {
-    g_escapeProbe = probe;
-}
-
 bool EscapeKeyDown() {
-    return g_escapeProbe ? g_escapeProbe() : detail::NativeEscapeKeyDown();
+    return detail::NativeEscapeKeyDown();
 }
 
 }  // namespace platform

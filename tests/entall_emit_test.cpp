@@ -334,13 +334,13 @@ bool Probe() {
     return g_downFrom > 0 && g_polls >= g_downFrom;
 }
 
+// The document's Escape key, pressed from the given poll on.
 struct EscapeKey {
     explicit EscapeKey(int downFrom) {
         g_polls = 0;
         g_downFrom = downFrom;
-        platform::SetEscapeKeyProbe(&Probe);
     }
-    ~EscapeKey() { platform::SetEscapeKeyProbe(nullptr); }
+    void On(TJGdata& d) const { d.EscProbe = &Probe; }
 };
 
 // n free segments on the host's layer, then segments of curves 1 and 3 (curve 2 empty).
@@ -362,6 +362,7 @@ TEST(EntAllEmit, EscapePollsOncePerHundredPositionsAndOncePerCurveNumber) {
     for (const Case& c : cases) {
         EscapeKey key(0);
         TJGdata d;
+        key.On(d);
         Drawing(d, c.n);
         Emit(d, kKeep, c.polyline);
         EXPECT_EQ(g_polls, c.polls) << c.n << (c.polyline ? " S_EntAllp" : " S_EntAll");
@@ -387,6 +388,7 @@ TEST(EntAllEmit, EscapeEmptiesTheBufferAndStillClosesTheLayers) {
     for (const Case& c : cases) {
         EscapeKey key(c.downFrom);
         TJGdata d;
+        key.On(d);
         Drawing(d, 150);
         d.S_Init();
         d.S_Comment(u"held before the call");
@@ -402,6 +404,7 @@ TEST(EntAllEmit, EscapeEmptiesTheBufferAndStillClosesTheLayers) {
 TEST(EntAllEmit, AfterAnAbortTheClosingLinesFollowTheirUsualRule) {
     EscapeKey key(2);  // down at position 100
     TJGdata d;
+    key.On(d);
     Host(d);
     for (int k = 0; k < 150; ++k) AddSeg(d, k, 0);  // all on the host's layer group 1, layer 7
     d.S_Init();

@@ -170,20 +170,8 @@ TEST(Utf8, RandomValidTextRoundTrips) {
     }
 }
 
-namespace {
-bool g_escDown = false;
-bool FakeEscape() { return g_escDown; }
-}  // namespace
-
-TEST(IsEscKey, FollowsTheInjectedProbeAndRestores) {
-    platform::SetEscapeKeyProbe(&FakeEscape);
-    g_escDown = true;
-    EXPECT_TRUE(IsEscKey());
-    g_escDown = false;
+TEST(IsEscKey, IsTheSystemKeyAndUpDuringTests) {
+    // Nobody holds Escape during a test run (and it is never down on POSIX).
     EXPECT_FALSE(IsEscKey());
-    g_escDown = true;
-    EXPECT_TRUE(platform::EscapeKeyDown());
-    platform::SetEscapeKeyProbe(nullptr);
-    // Back to the system: nobody holds Escape during a test run (never down on POSIX).
-    EXPECT_FALSE(IsEscKey());
+    EXPECT_FALSE(platform::EscapeKeyDown());
 }
