@@ -10,23 +10,17 @@ namespace {
 
 constexpr double kEps = 1e-10;
 
+// Appending tests in plain double precision, on the values as the caller gives them;
+// the commands test again, in extended precision, when the entity is sent.
 // Two points coincide when both coordinate differences are below the tolerance.
-bool Coincide(double x1, double y1, double x2, double y2) {
+bool CoincideDouble(double x1, double y1, double x2, double y2) {
     return std::fabs(x2 - x1) < kEps && std::fabs(y2 - y1) < kEps;
 }
 
-bool IsZero(double v) {
+bool IsZeroDouble(double v) {
     return std::fabs(v) <= kEps;
 }
 
-// A blank label of a dimension becomes the line's length rounded to 1e-10, computed as the
-// dimension command computes it so that both paths write the same figure.
-std::u16string DimLabel(double lx1, double ly1, double lx2, double ly2, const std::u16string& m) {
-    if (!MyFunc::DelSpace(m).empty()) return m;
-    const long double len = MyFunc::PointDist(lx1, ly1, lx2, ly2);
-    const long double q = std::trunc(len / 1e-10L + 0.5L);
-    return MyFunc::FloatStr(static_cast<double>(q * 1e-10L));
-}
 
 }  // namespace
 
@@ -154,11 +148,8 @@ void TJGdata::A_GiveAttr(int32_t entNBefore, const TJwwEntAttr& at) {
 // ---- appenders (working attribute) ---------------------------------------------------------
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
-    if (Coincide(ax1, ay1, ax2, ay2)) return;
-    SetEntNo(kLine, EntLineN);
-    TJwwEntLine& r = GrowAppend(EntLine, EntLineN);
-    r = TJwwEntLine{};
-    SetEntAttr(r.att);
+    if (CoincideDouble(ax1, ay1, ax2, ay2)) return;
+    TJwwEntLine& r = AddEntity(*this, kLine, EntLine, EntLineN);
     r.x1 = ax1;
     r.y1 = ay1;
     r.x2 = ax2;
@@ -166,10 +157,7 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
-    SetEntNo(kPoint, EntPntN);
-    TJwwEntPnt& r = GrowAppend(EntPnt, EntPntN);
-    r = TJwwEntPnt{};
-    SetEntAttr(r.att);
+    TJwwEntPnt& r = AddEntity(*this, kPoint, EntPnt, EntPntN);
     r.px = ax;
     r.py = ay;
     r.att.Col = w_PtCol;
@@ -177,11 +165,8 @@ void TJGdata::A_Ten(double ax, double ay) {
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
     if (acod < -7 || acod > 11) acod = -3;
-    if (IsZero(abai)) abai = 1.0;
-    SetEntNo(kMark, EntMarkN);
-    TJwwEntMark& r = GrowAppend(EntMark, EntMarkN);
-    r = TJwwEntMark{};
-    SetEntAttr(r.att);
+    if (IsZeroDouble(abai)) abai = 1.0;
+    TJwwEntMark& r = AddEntity(*this, kMark, EntMark, EntMarkN);
     r.px = ax;
     r.py = ay;
     r.att.Col = w_PtCol;
@@ -192,10 +177,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
     if (ar <= kEps) return;
-    SetEntNo(kCircle, EntCircN);
-    TJwwEntCircle& r = GrowAppend(EntCirc, EntCircN);
-    r = TJwwEntCircle{};
-    SetEntAttr(r.att);
+    TJwwEntCircle& r = AddEntity(*this, kCircle, EntCirc, EntCircN);
     r.cx = ax;
     r.cy = ay;
     r.cr = ar;
@@ -203,11 +185,8 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka) {
     if (ar <= kEps) return;
-    if (IsZero(ah)) ah = 1.0;
-    SetEntNo(kArc, EntArcN);
-    TJwwEntArc& r = GrowAppend(EntArc, EntArcN);
-    r = TJwwEntArc{};
-    SetEntAttr(r.att);
+    if (IsZeroDouble(ah)) ah = 1.0;
+    TJwwEntArc& r = AddEntity(*this, kArc, EntArc, EntArcN);
     r.cx = ax;
     r.cy = ay;
     r.cr = ar;
@@ -218,13 +197,10 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
 }
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, const std::u16string& am) {
-    if (IsZero(ax2) && IsZero(ay2)) return;
+    if (IsZeroDouble(ax2) && IsZeroDouble(ay2)) return;
     if (MyFunc::DelSpace(am).empty()) return;
     if (ano < 0 || ano > 9) ano = 0;
-    SetEntNo(kText, EntTextN);
-    TJwwEntText& r = GrowAppend(EntText, EntTextN);
-    r = TJwwEntText{};
-    SetEntAttr(r.att);
+    TJwwEntText& r = AddEntity(*this, kText, EntText, EntTextN);
     r.no = ano;
     r.cc = w_Mbs;
     A_TextStyle(r);
@@ -238,13 +214,11 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2, double ty2,
                     const std::u16string& m) {
-    if (Coincide(lx1, ly1, lx2, ly2)) return;
-    if (IsZero(tx2) && IsZero(ty2)) return;
-    std::u16string label = DimLabel(lx1, ly1, lx2, ly2, m);
-    SetEntNo(kDim, EntDimN);
-    TJwwEntDim& r = GrowAppend(EntDim, EntDimN);
-    r = TJwwEntDim{};
-    SetEntAttr(r.att);
+    if (CoincideDouble(lx1, ly1, lx2, ly2)) return;
+    if (IsZeroDouble(tx2) && IsZeroDouble(ty2)) return;
+    // A blank text becomes the line's length, as the dimension command writes it.
+    std::u16string label = MyFunc::DelSpace(m).empty() ? DimLengthText(lx1, ly1, lx2, ly2) : m;
+    TJwwEntDim& r = AddEntity(*this, kDim, EntDim, EntDimN);
     SetEntAttr(r.lin.att);
     SetEntAttr(r.txt.att);
     r.lin.CrvNo = 0;
@@ -264,11 +238,8 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
-    if (Coincide(ax1, ay1, ax2, ay2)) return;
-    SetEntNo(kSolid2, EntSld2N);
-    TJwwEntSld2& r = GrowAppend(EntSld2, EntSld2N);
-    r = TJwwEntSld2{};
-    SetEntAttr(r.att);
+    if (CoincideDouble(ax1, ay1, ax2, ay2)) return;
+    TJwwEntSld2& r = AddEntity(*this, kSolid2, EntSld2, EntSld2N);
     r.Color = w_SlCol;
     r.x1 = ax1;
     r.y1 = ay1;
@@ -277,11 +248,8 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
-    if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax2, ay2, ax3, ay3) || Coincide(ax3, ay3, ax1, ay1)) return;
-    SetEntNo(kSolid3, EntSld3N);
-    TJwwEntSld3& r = GrowAppend(EntSld3, EntSld3N);
-    r = TJwwEntSld3{};
-    SetEntAttr(r.att);
+    if (CoincideDouble(ax1, ay1, ax2, ay2) || CoincideDouble(ax2, ay2, ax3, ay3) || CoincideDouble(ax3, ay3, ax1, ay1)) return;
+    TJwwEntSld3& r = AddEntity(*this, kSolid3, EntSld3, EntSld3N);
     r.Color = w_SlCol;
     r.x1 = ax1;
     r.y1 = ay1;
@@ -294,16 +262,13 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
                        double ay4) {
     // A quadrilateral with coinciding corners is stored as the triangle it amounts to, or not at all.
-    if (Coincide(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-    if (Coincide(ax3, ay3, ax1, ay1)) return;
-    if (Coincide(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    if (Coincide(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-    if (Coincide(ax4, ay4, ax2, ay2)) return;
-    if (Coincide(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    SetEntNo(kSolid4, EntSld4N);
-    TJwwEntSld4& r = GrowAppend(EntSld4, EntSld4N);
-    r = TJwwEntSld4{};
-    SetEntAttr(r.att);
+    if (CoincideDouble(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+    if (CoincideDouble(ax3, ay3, ax1, ay1)) return;
+    if (CoincideDouble(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+    if (CoincideDouble(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+    if (CoincideDouble(ax4, ay4, ax2, ay2)) return;
+    if (CoincideDouble(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+    TJwwEntSld4& r = AddEntity(*this, kSolid4, EntSld4, EntSld4N);
     r.Color = w_SlCol;
     r.x1 = ax1;
     r.y1 = ay1;
@@ -335,46 +300,34 @@ void FillCircular(T& r, int32_t color, double ax, double ay, double ar, double a
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                        int32_t acod) {
-    if (ar <= kEps || IsZero(ah)) return;
+    if (ar <= kEps || IsZeroDouble(ah)) return;
     if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
-    SetEntNo(kSolidC, EntSldCN);
-    TJwwEntSldC& r = GrowAppend(EntSldC, EntSldCN);
-    r = TJwwEntSldC{};
-    SetEntAttr(r.att);
+    TJwwEntSldC& r = AddEntity(*this, kSolidC, EntSldC, EntSldCN);
     FillCircular(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.fl = acod;
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                        int32_t acod) {
-    if (ar <= kEps || IsZero(ah)) return;
+    if (ar <= kEps || IsZeroDouble(ah)) return;
     if (acod != 0 && acod != 100) return;
-    SetEntNo(kSolidD, EntSldEN);
-    TJwwEntSldC& r = GrowAppend(EntSldE, EntSldEN);
-    r = TJwwEntSldC{};
-    SetEntAttr(r.att);
+    TJwwEntSldC& r = AddEntity(*this, kSolidD, EntSldE, EntSldEN);
     FillCircular(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.fl = acod;
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                        double ari) {
-    if (ar <= kEps || ari <= kEps || ari >= ar - kEps || IsZero(ah)) return;
-    SetEntNo(kSolidO, EntSldON);
-    TJwwEntSldD& r = GrowAppend(EntSldO, EntSldON);
-    r = TJwwEntSldD{};
-    SetEntAttr(r.att);
+    if (ar <= kEps || ari <= kEps || ari >= ar - kEps || IsZeroDouble(ah)) return;
+    TJwwEntSldD& r = AddEntity(*this, kSolidO, EntSldO, EntSldON);
     FillCircular(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.ri = ari;
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                        double ari) {
-    if (ar <= kEps || ari <= kEps || ari >= ar - kEps || IsZero(ah)) return;
-    SetEntNo(kSolidG, EntSldGN);
-    TJwwEntSldD& r = GrowAppend(EntSldG, EntSldGN);
-    r = TJwwEntSldD{};
-    SetEntAttr(r.att);
+    if (ar <= kEps || ari <= kEps || ari >= ar - kEps || IsZeroDouble(ah)) return;
+    TJwwEntSldD& r = AddEntity(*this, kSolidG, EntSldG, EntSldGN);
     FillCircular(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.ri = ari;
 }

@@ -13,16 +13,19 @@ namespace {
 
 constexpr long double kEps = 1e-10L;
 
-bool Coincide(double xp, double yp, double xq, double yq) {
+// The commands test in extended precision: 1e-10 as a double lies a little above 1e-10,
+// and a difference of exactly that value must not count as zero.
+
+bool CoincideExtended(double xp, double yp, double xq, double yq) {
     return std::fabs(static_cast<long double>(xq) - xp) < kEps &&
            std::fabs(static_cast<long double>(yq) - yp) < kEps;
 }
 
-bool TooSmall(double r) {
+bool TooSmallExtended(double r) {
     return static_cast<long double>(r) <= kEps;
 }
 
-bool IsZero(double v) {
+bool IsZeroExtended(double v) {
     return std::fabs(static_cast<long double>(v)) <= kEps;
 }
 
@@ -67,8 +70,14 @@ const char16_t* TextKeyword(int32_t no) {
 
 }  // namespace
 
+std::u16string DimLengthText(double lx1, double ly1, double lx2, double ly2) {
+    const long double d = MyFunc::PointDist(lx1, ly1, lx2, ly2);
+    const long double steps = std::trunc(d / kEps + 0.5L);
+    return MyFunc::FloatStr(static_cast<double>(steps * kEps));
+}
+
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
-    if (Coincide(x1, y1, x2, y2)) return;
+    if (CoincideExtended(x1, y1, x2, y2)) return;
     SendNumbers(*this, "", {x1, y1, x2, y2});
 }
 
@@ -113,37 +122,34 @@ void TJGdata::S_Ten(double x, double y) {
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
     if (cod < -7 || cod > 11) cod = -3;
-    if (IsZero(bai)) bai = 1.0;
+    if (IsZeroExtended(bai)) bai = 1.0;
     SendNumbers(*this, "pt", {x, y, bai, ang}, &cod);
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-    if (TooSmall(r)) return;
+    if (TooSmallExtended(r)) return;
     SendNumbers(*this, "ci", {x, y, r});
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-    if (TooSmall(r) || IsZero(h)) return;
+    if (TooSmallExtended(r) || IsZeroExtended(h)) return;
     SendNumbers(*this, "ci", {x, y, r, sa, ea, h, ka});
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m) {
-    if (IsZero(x2) && IsZero(y2)) return;
+    if (IsZeroExtended(x2) && IsZeroExtended(y2)) return;
     if (IsBlank(m)) return;
     SendMem(AppendText(Fields(TextKeyword(no), {x1, y1, x2, y2}), m));
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
                     double tx1, double ty1, double tx2, double ty2, const std::u16string& m) {
-    if (Coincide(lx1, ly1, lx2, ly2)) return;
-    if (IsZero(tx2) && IsZero(ty2)) return;
+    if (CoincideExtended(lx1, ly1, lx2, ly2)) return;
+    if (IsZeroExtended(tx2) && IsZeroExtended(ty2)) return;
     std::u16string label;
     const std::u16string* text = &m;
     if (IsBlank(m)) {
-        // A blank text shows the line's length, rounded to a multiple of 1e-10.
-        const long double d = MyFunc::PointDist(lx1, ly1, lx2, ly2);
-        const long double steps = std::trunc(d / kEps + 0.5L);
-        label = MyFunc::FloatStr(static_cast<double>(steps * kEps));
+        label = DimLengthText(lx1, ly1, lx2, ly2);
         text = &label;
     }
     SendMem(u"msg");
@@ -152,35 +158,35 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
-    if (Coincide(x1, y1, x2, y2)) return;
+    if (CoincideExtended(x1, y1, x2, y2)) return;
     SendNumbers(*this, "sl", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-    if (Coincide(x1, y1, x2, y2) || Coincide(x1, y1, x3, y3) || Coincide(x2, y2, x3, y3)) return;
+    if (CoincideExtended(x1, y1, x2, y2) || CoincideExtended(x1, y1, x3, y3) || CoincideExtended(x2, y2, x3, y3)) return;
     SendNumbers(*this, "sl", {x1, y1, x2, y2, x3, y3});
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) {
     // A quadrilateral with coinciding corners is sent as the triangle that is left, or
     // not at all when it has folded onto a diagonal.
-    if (Coincide(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
-    if (Coincide(x1, y1, x3, y3)) return;
-    if (Coincide(x1, y1, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-    if (Coincide(x2, y2, x3, y3)) return S_Solid3(x1, y1, x2, y2, x4, y4);
-    if (Coincide(x2, y2, x4, y4)) return;
-    if (Coincide(x3, y3, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+    if (CoincideExtended(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
+    if (CoincideExtended(x1, y1, x3, y3)) return;
+    if (CoincideExtended(x1, y1, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+    if (CoincideExtended(x2, y2, x3, y3)) return S_Solid3(x1, y1, x2, y2, x4, y4);
+    if (CoincideExtended(x2, y2, x4, y4)) return;
+    if (CoincideExtended(x3, y3, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
     SendNumbers(*this, "sl", {x1, y1, x2, y2, x3, y3, x4, y4});
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod) {
-    if (TooSmall(r) || IsZero(h)) return;
+    if (TooSmallExtended(r) || IsZeroExtended(h)) return;
     if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
     SendNumbers(*this, "sc", {x, y, r, h, ka, sa, da}, &cod);
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod) {
-    if (TooSmall(r) || IsZero(h)) return;
+    if (TooSmallExtended(r) || IsZeroExtended(h)) return;
     if (cod != 0 && cod != 100) return;
     SendNumbers(*this, "se", {x, y, r, h, ka, sa, da}, &cod);
 }
@@ -189,8 +195,8 @@ namespace {
 
 // The inner radius must be a real radius and lie inside the outer one.
 bool RingIsDegenerate(double r, double h, double ri) {
-    return TooSmall(r) || TooSmall(ri) || static_cast<long double>(ri) >= static_cast<long double>(r) - kEps ||
-           IsZero(h);
+    return TooSmallExtended(r) || TooSmallExtended(ri) || static_cast<long double>(ri) >= static_cast<long double>(r) - kEps ||
+           IsZeroExtended(h);
 }
 
 }  // namespace

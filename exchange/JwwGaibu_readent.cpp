@@ -17,7 +17,9 @@ struct Pt {
     double x, y;
 };
 
-bool Coincide(Pt a, Pt b) {
+// The reader's own test, on the numbers as read: within 1e-12, finer than the commands'
+// 1e-10, since it only decides which simpler solid a drawn one amounts to.
+bool CoincideWithin1e12(Pt a, Pt b) {
     return std::fabs(a.x - b.x) <= 1e-12 && std::fabs(a.y - b.y) <= 1e-12;
 }
 
@@ -27,16 +29,6 @@ double Num(const TokenLine& tl, int32_t i) {
 
 Pt PointAt(const TokenLine& tl, int32_t i) {
     return {Num(tl, i), Num(tl, i + 1)};
-}
-
-// Entity list entry, growth of the kind's array, attributes from the working state.
-template <class T>
-T& AddEntity(TJGdata& d, int32_t kind, std::vector<T>& arr, int32_t& count) {
-    d.SetEntNo(kind, count);
-    T& e = GrowAppend(arr, count);
-    e = T{};
-    d.SetEntAttr(e.att);
-    return e;
 }
 
 // The values that apply to one entity only.
@@ -117,9 +109,9 @@ void AddSolid4(TJGdata& d, Pt a, Pt b, Pt c, Pt e) {
 }
 
 void AddSolidOf3(TJGdata& d, Pt p1, Pt p2, Pt p3) {
-    if (Coincide(p1, p2)) {
+    if (CoincideWithin1e12(p1, p2)) {
         AddSolid2(d, p1, p3);
-    } else if (Coincide(p2, p3)) {
+    } else if (CoincideWithin1e12(p2, p3)) {
         AddSolid2(d, p1, p2);
     } else {
         AddSolid3(d, p1, p2, p3);
@@ -127,17 +119,17 @@ void AddSolidOf3(TJGdata& d, Pt p1, Pt p2, Pt p3) {
 }
 
 void AddSolidOf4(TJGdata& d, Pt p1, Pt p2, Pt p3, Pt p4) {
-    if (Coincide(p2, p1) && Coincide(p3, p1)) {
+    if (CoincideWithin1e12(p2, p1) && CoincideWithin1e12(p3, p1)) {
         AddSolid2(d, p1, p4);
-    } else if (Coincide(p3, p2) && Coincide(p4, p2)) {
+    } else if (CoincideWithin1e12(p3, p2) && CoincideWithin1e12(p4, p2)) {
         AddSolid2(d, p1, p2);
-    } else if (Coincide(p1, p2) && Coincide(p3, p4)) {
+    } else if (CoincideWithin1e12(p1, p2) && CoincideWithin1e12(p3, p4)) {
         AddSolid2(d, p1, p3);
-    } else if (Coincide(p4, p1) || Coincide(p4, p2) || Coincide(p4, p3)) {
+    } else if (CoincideWithin1e12(p4, p1) || CoincideWithin1e12(p4, p2) || CoincideWithin1e12(p4, p3)) {
         AddSolid3(d, p1, p2, p3);
-    } else if (Coincide(p3, p1) || Coincide(p3, p2)) {
+    } else if (CoincideWithin1e12(p3, p1) || CoincideWithin1e12(p3, p2)) {
         AddSolid3(d, p1, p2, p4);
-    } else if (Coincide(p2, p1)) {
+    } else if (CoincideWithin1e12(p2, p1)) {
         AddSolid3(d, p1, p3, p4);
     } else {
         AddSolid4(d, p1, p2, p3, p4);
@@ -157,7 +149,9 @@ void FillRoundSolid(const TJGdata& d, T& s, const TokenLine& tl) {
     s.da = Num(tl, 7);
 }
 
-// Rules 29 to 41. True when the line added an entity.
+// The entity lines that begin with their two-letter keyword: circles and arcs (ci),
+// points and markers (pt), solids (sl, sc, se, so, sg) and block references (BL), each
+// with its own counts of numbers. True when the line added an entity.
 bool KeywordEntity(TJGdata& d, const TokenLine& tl) {
     const u16string_view t0 = tl.t(0);
     const int32_t n = tl.n;
@@ -255,7 +249,8 @@ void ReadFourNumbers(TJGdata& d, double x1, double y1, double x2, double y2) {
 
 void ReadEntityLine(TJGdata& d, const TokenLine& tl) {
     if (KeywordEntity(d, tl)) return;
-    // Rule 42: any other line of four tokens.
+    // Any other line of four tokens is a line segment (or a dimension's line), its
+    // tokens read as numbers.
     if (tl.n == 4) ReadFourNumbers(d, Num(tl, 0), Num(tl, 1), Num(tl, 2), Num(tl, 3));
 }
 

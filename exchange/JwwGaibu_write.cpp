@@ -55,6 +55,8 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
         return platform::SaveWtf8Text(
             fn, [&](const platform::TextPieceSink& sink) { return t_Mem.WriteText(n, sink); }, MojiCode);
     } catch (...) {
+        // Out of memory before the save began (a failed save removes the file itself):
+        // the host must not take its own selection for our answer either way.
         MyFunc::DelFile(fn);
         return false;
     }
