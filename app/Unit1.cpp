@@ -148,9 +148,7 @@ void TForm1::FormClose() {
 
 // ---- the intersection run ------------------------------------------------------------
 
-void TForm1::RunGaibuProc() {
-    if (!JG) return;
-    TJGdata& jg = *JG;
+void SendRunOpening(TJGdata& jg, int32_t col) {
     if (jg.Zusun) jg.SendMem(u"bz");
     jg.S_LGrp(jg.CurLGrp);
     jg.S_Lay(jg.CurLay);
@@ -158,6 +156,12 @@ void TForm1::RunGaibuProc() {
     jg.S_PCol(col, 1);
     jg.S_Ltp(1, 0);
     jg.S_Wid(0);
+}
+
+void TForm1::RunGaibuProc() {
+    if (!JG) return;
+    TJGdata& jg = *JG;
+    SendRunOpening(jg, col);
 
     pnt.resize(0);
     pnn = 0;

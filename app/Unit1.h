@@ -24,6 +24,11 @@ std::u16string ExtractFilePath(std::u16string_view path);
 // The path with the extension of its last component replaced (or added).
 std::u16string ChangeFileExt(std::u16string_view path, std::u16string_view ext);
 
+// The commands the run sends before its points: the layer group and layer the host
+// is on, the chosen colour for lines and points, solid lines of width 0 (after "bz"
+// when the host asked for the whole drawing back).
+void SendRunOpening(TJGdata& jg, int32_t col);
+
 class TForm1 {
 public:
     // `exePath` stands for the executable's full path; empty means the running

@@ -252,13 +252,7 @@ std::string ExpectedAnswer(TJGdata& jg, const Collector& pts, const fs::path& sc
     const auto t0 = Clock::now();
     jg.StopJwwGaibu();
     jg.S_Init();
-    if (jg.Zusun) jg.SendMem(u"bz");
-    jg.S_LGrp(jg.CurLGrp);
-    jg.S_Lay(jg.CurLay);
-    jg.S_Col(0, 1);
-    jg.S_PCol(0, 1);
-    jg.S_Ltp(1, 0);
-    jg.S_Wid(0);
+    SendRunOpening(jg, 0);
     for (size_t k = 0; k < pts.xs.size(); ++k) jg.S_Ten(pts.xs[k], pts.ys[k]);
     const auto t1 = Clock::now();
     jg.SaveTempFile(scratch.u16string());

@@ -406,6 +406,8 @@ public:
     bool S_EntIsCurveLine(int32_t pos, int32_t crv) const;
     void S_EntOther(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                     int32_t a7, int32_t a8);
+    // The working text style: a numbered style's sizes and colour, else the working ones
+    // (the reader's texts and the appenders' both take it).
     void A_TextStyle(TJwwEntText& t) const;
     void A_GiveAttr(int32_t entNBefore, const TJwwEntAttr& at);
     // ===== end re-emission/appending section =====
@@ -414,6 +416,21 @@ public:
 // What a dimension with a blank text shows: the length of its line rounded to a
 // multiple of 1e-10, in the 15-digit format. The command and the appender both use it.
 std::u16string DimLengthText(double lx1, double ly1, double lx2, double ly2);
+
+// A four-corner solid with coinciding corners amounts to the triangle that is left, or
+// to nothing when it has folded onto a diagonal. `same(i, j)` tests corners i and j
+// (0 to 3) with the caller's tolerance, `triangle(i, j, k)` takes the triangle of those
+// corners and `whole()` the quadrilateral. The command and the appender reduce this way.
+template <class Same, class Triangle, class Whole>
+void ReduceSolid4(Same same, Triangle triangle, Whole whole) {
+    if (same(0, 1)) return triangle(0, 2, 3);
+    if (same(0, 2)) return;
+    if (same(0, 3)) return triangle(0, 1, 2);
+    if (same(1, 2)) return triangle(0, 1, 3);
+    if (same(1, 3)) return;
+    if (same(2, 3)) return triangle(0, 1, 2);
+    whole();
+}
 
 // A new entity of one kind: its entry in the entity list, its array grown by one and
 // its attributes from the working state. The reader and the appenders both add this way.

@@ -261,23 +261,21 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
                        double ay4) {
-    // A quadrilateral with coinciding corners is stored as the triangle it amounts to, or not at all.
-    if (CoincideDouble(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-    if (CoincideDouble(ax3, ay3, ax1, ay1)) return;
-    if (CoincideDouble(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    if (CoincideDouble(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-    if (CoincideDouble(ax4, ay4, ax2, ay2)) return;
-    if (CoincideDouble(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    TJwwEntSld4& r = AddEntity(*this, kSolid4, EntSld4, EntSld4N);
-    r.Color = w_SlCol;
-    r.x1 = ax1;
-    r.y1 = ay1;
-    r.x2 = ax2;
-    r.y2 = ay2;
-    r.x3 = ax3;
-    r.y3 = ay3;
-    r.x4 = ax4;
-    r.y4 = ay4;
+    const double x[] = {ax1, ax2, ax3, ax4}, y[] = {ay1, ay2, ay3, ay4};
+    auto whole = [&] {
+        TJwwEntSld4& r = AddEntity(*this, kSolid4, EntSld4, EntSld4N);
+        r.Color = w_SlCol;
+        r.x1 = ax1;
+        r.y1 = ay1;
+        r.x2 = ax2;
+        r.y2 = ay2;
+        r.x3 = ax3;
+        r.y3 = ay3;
+        r.x4 = ax4;
+        r.y4 = ay4;
+    };
+    ReduceSolid4([&](int i, int j) { return CoincideDouble(x[i], y[i], x[j], y[j]); },
+                 [&](int i, int j, int k) { A_Solid3(x[i], y[i], x[j], y[j], x[k], y[k]); }, whole);
 }
 
 namespace {

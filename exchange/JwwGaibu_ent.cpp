@@ -168,15 +168,10 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) {
-    // A quadrilateral with coinciding corners is sent as the triangle that is left, or
-    // not at all when it has folded onto a diagonal.
-    if (CoincideExtended(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
-    if (CoincideExtended(x1, y1, x3, y3)) return;
-    if (CoincideExtended(x1, y1, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-    if (CoincideExtended(x2, y2, x3, y3)) return S_Solid3(x1, y1, x2, y2, x4, y4);
-    if (CoincideExtended(x2, y2, x4, y4)) return;
-    if (CoincideExtended(x3, y3, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-    SendNumbers(*this, "sl", {x1, y1, x2, y2, x3, y3, x4, y4});
+    const double x[] = {x1, x2, x3, x4}, y[] = {y1, y2, y3, y4};
+    ReduceSolid4([&](int i, int j) { return CoincideExtended(x[i], y[i], x[j], y[j]); },
+                 [&](int i, int j, int k) { S_Solid3(x[i], y[i], x[j], y[j], x[k], y[k]); },
+                 [&] { SendNumbers(*this, "sl", {x1, y1, x2, y2, x3, y3, x4, y4}); });
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod) {

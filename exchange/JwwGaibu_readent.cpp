@@ -52,19 +52,7 @@ void FillText(const TJGdata& d, TJwwEntText& x, int32_t no, const TokenLine& tl)
     d.SetEntAttr(x.att);
     x.no = no;
     x.cc = d.w_Mbs;
-    x.cn = d.w_Mjs;
-    if (x.cn >= 1 && x.cn <= 10) {
-        const TJwwMojisyu& m = d.Mojisyu[x.cn];
-        x.mw = m.mw;
-        x.mh = m.mh;
-        x.md = m.md;
-        x.att.Col = m.col;
-    } else {
-        x.mw = d.w_MjsW;
-        x.mh = d.w_MjsH;
-        x.md = d.w_MjsD;
-        x.att.Col = d.w_MjsC;
-    }
+    d.A_TextStyle(x);
     x.x1 = Num(tl, 1);
     x.y1 = Num(tl, 2);
     x.x2 = Num(tl, 3);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CrossingSearch.h"
+#include "app/Unit1.h"
 #include "exchange/JwwGaibu.h"
 #include "form_test_support.h"
 #include "support/RunProgram.h"
@@ -153,13 +154,7 @@ TEST(Headless, RealFloorPlanMatchesTheLiteralPairLoop) {
     jg.S_Init();
     const int32_t n = jg.EntLineN;
     ASSERT_GT(n, 700);
-    if (jg.Zusun) jg.SendMem(u"bz");
-    jg.S_LGrp(jg.CurLGrp);
-    jg.S_Lay(jg.CurLay);
-    jg.S_Col(0, 1);
-    jg.S_PCol(0, 1);
-    jg.S_Ltp(1, 0);
-    jg.S_Wid(0);
+    SendRunOpening(jg, 0);
     // The reference search's crossings, each kept unless an earlier kept one lies within
     // 1e-10 on both axes (a linear search, as simple as can be).
     struct Points final : CrossingVisitor {

@@ -53,6 +53,19 @@ protected:
         EXPECT_EQ(d.t_Mem, ref.t_Mem);  // same lines and same length, spare capacity included
     }
 
+    // The answer, in both encodings, is byte for byte what saving the lines as a plain
+    // list gives.
+    void ExpectSavedAsThePlainLines(TJGdata& d, const std::vector<std::u16string>& lines) const {
+        const fs::path plain = dir_ / "plain.txt";
+        for (bool utf8 : {true, false}) {
+            SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
+            d.MojiCode = utf8;
+            ASSERT_TRUE(d.SaveTempFile(Target()));
+            ASSERT_TRUE(platform::SaveTextLines(plain.u16string(), lines, utf8));
+            EXPECT_TRUE(ReadBytes(target_) == ReadBytes(plain));
+        }
+    }
+
     testsupport::TempDir tmp_{"writer"};
     const fs::path dir_ = tmp_.Path;
     const fs::path target_ = dir_ / "JWC_TEMP.TXT";
@@ -250,14 +263,7 @@ TEST_F(WriterFile, PackedBufferWritesExactlyWhatItsLinesGive) {
         lines.push_back(std::move(s));
     }
     ASSERT_EQ(d.t_Mem.Lines(lines.size()), lines);
-    const fs::path plain = dir_ / "plain.txt";
-    for (bool utf8 : {true, false}) {
-        SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
-        d.MojiCode = utf8;
-        ASSERT_TRUE(d.SaveTempFile(Target()));
-        ASSERT_TRUE(platform::SaveTextLines(plain.u16string(), lines, utf8));
-        EXPECT_TRUE(ReadBytes(target_) == ReadBytes(plain));
-    }
+    ExpectSavedAsThePlainLines(d, lines);
 }
 
 // Point and other number lines are kept as their values and formatted when read or
@@ -295,12 +301,5 @@ TEST_F(WriterFile, NumberLinesReadAndWriteAsTheirText) {
         }
     }
     ASSERT_EQ(d.t_Mem.Lines(lines.size()), lines);
-    const fs::path plain = dir_ / "plain.txt";
-    for (bool utf8 : {true, false}) {
-        SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
-        d.MojiCode = utf8;
-        ASSERT_TRUE(d.SaveTempFile(Target()));
-        ASSERT_TRUE(platform::SaveTextLines(plain.u16string(), lines, utf8));
-        EXPECT_TRUE(ReadBytes(target_) == ReadBytes(plain));
-    }
+    ExpectSavedAsThePlainLines(d, lines);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/CrossingSearch.h"
+#include "app/Unit1.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
 
@@ -27,23 +28,12 @@ private:
 };
 
 int Run(std::u16string dir) {
-#ifdef _WIN32
-    if (!dir.empty() && dir.back() != u'\\' && dir.back() != u'/') dir += u'\\';
-#else
-    if (!dir.empty() && dir.back() != u'/') dir += u'/';
-#endif
+    if (!dir.empty() && !platform::IsPathDelimiter(dir.back())) dir += platform::PathSeparator();
     const std::u16string file = dir + u"JWC_TEMP.TXT";
     TJGdata jg;
     jg.OpenTempFile(file);
     jg.S_Init();
-    // The commands the program sends before its points, with the dialog's defaults.
-    if (jg.Zusun) jg.SendMem(u"bz");
-    jg.S_LGrp(jg.CurLGrp);
-    jg.S_Lay(jg.CurLay);
-    jg.S_Col(0, 1);
-    jg.S_PCol(0, 1);
-    jg.S_Ltp(1, 0);
-    jg.S_Wid(0);
+    SendRunOpening(jg, 0);  // with the dialog's default colour
     if (jg.EntLineN >= 2) {
         Emitter emit(jg);
         FindCrossingsReference(jg.EntLine.data(), jg.EntLineN, emit);
