@@ -166,76 +166,58 @@ void TJGdata::S_EntDim(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32
     S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2, e.txt.st);
 }
 
+namespace {
+
+// The solid emitters share one pattern: layer group and layer, the solid's colour, the
+// width for the two kinds that carry one (`wid` given), the attribute, the command.
+template <class T, class Send>
+void EmitSolid(TJGdata& d, const std::vector<T>& arr, int32_t count, int32_t no, int32_t lgrp, int32_t lay,
+               int32_t col, int32_t scol, const int32_t* wid, Send send) {
+    if (!Stored(no, count)) return;
+    const T& e = arr[no];
+    d.S_LGrp(PickLayer(lgrp, e.att.LGrp));
+    d.S_Lay(PickLayer(lay, e.att.Lay));
+    d.S_EntSolidCol(e.att, e.Color, col, scol);
+    if (wid) d.S_Wid(PickValue(*wid, e.att.Wid));
+    d.S_Attr(e.att.Attr);
+    send(e);
+}
+
+}  // namespace
+
 void TJGdata::S_EntSld2(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t scol, int32_t wid) {
-    if (!Stored(no, EntSld2N)) return;
-    const TJwwEntSld2& e = EntSld2[no];
-    S_LGrp(PickLayer(lgrp, e.att.LGrp));
-    S_Lay(PickLayer(lay, e.att.Lay));
-    S_EntSolidCol(e.att, e.Color, col, scol);
-    S_Wid(PickValue(wid, e.att.Wid));
-    S_Attr(e.att.Attr);
-    S_Solid2(e.x1, e.y1, e.x2, e.y2);
+    EmitSolid(*this, EntSld2, EntSld2N, no, lgrp, lay, col, scol, &wid,
+              [&](const TJwwEntSld2& e) { S_Solid2(e.x1, e.y1, e.x2, e.y2); });
 }
 
 void TJGdata::S_EntSld3(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
-    if (!Stored(no, EntSld3N)) return;
-    const TJwwEntSld3& e = EntSld3[no];
-    S_LGrp(PickLayer(lgrp, e.att.LGrp));
-    S_Lay(PickLayer(lay, e.att.Lay));
-    S_EntSolidCol(e.att, e.Color, col, scol);
-    S_Attr(e.att.Attr);
-    S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+    EmitSolid(*this, EntSld3, EntSld3N, no, lgrp, lay, col, scol, nullptr,
+              [&](const TJwwEntSld3& e) { S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
 }
 
 void TJGdata::S_EntSld4(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
-    if (!Stored(no, EntSld4N)) return;
-    const TJwwEntSld4& e = EntSld4[no];
-    S_LGrp(PickLayer(lgrp, e.att.LGrp));
-    S_Lay(PickLayer(lay, e.att.Lay));
-    S_EntSolidCol(e.att, e.Color, col, scol);
-    S_Attr(e.att.Attr);
-    S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+    EmitSolid(*this, EntSld4, EntSld4N, no, lgrp, lay, col, scol, nullptr,
+              [&](const TJwwEntSld4& e) { S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); });
 }
 
 void TJGdata::S_EntSldC(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
-    if (!Stored(no, EntSldCN)) return;
-    const TJwwEntSldC& e = EntSldC[no];
-    S_LGrp(PickLayer(lgrp, e.att.LGrp));
-    S_Lay(PickLayer(lay, e.att.Lay));
-    S_EntSolidCol(e.att, e.Color, col, scol);
-    S_Attr(e.att.Attr);
-    S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+    EmitSolid(*this, EntSldC, EntSldCN, no, lgrp, lay, col, scol, nullptr,
+              [&](const TJwwEntSldC& e) { S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
 void TJGdata::S_EntSldE(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t scol, int32_t wid) {
-    if (!Stored(no, EntSldEN)) return;
-    const TJwwEntSldC& e = EntSldE[no];
-    S_LGrp(PickLayer(lgrp, e.att.LGrp));
-    S_Lay(PickLayer(lay, e.att.Lay));
-    S_EntSolidCol(e.att, e.Color, col, scol);
-    S_Wid(PickValue(wid, e.att.Wid));
-    S_Attr(e.att.Attr);
-    S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+    EmitSolid(*this, EntSldE, EntSldEN, no, lgrp, lay, col, scol, &wid,
+              [&](const TJwwEntSldC& e) { S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
 void TJGdata::S_EntSldO(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
-    if (!Stored(no, EntSldON)) return;
-    const TJwwEntSldD& e = EntSldO[no];
-    S_LGrp(PickLayer(lgrp, e.att.LGrp));
-    S_Lay(PickLayer(lay, e.att.Lay));
-    S_EntSolidCol(e.att, e.Color, col, scol);
-    S_Attr(e.att.Attr);
-    S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+    EmitSolid(*this, EntSldO, EntSldON, no, lgrp, lay, col, scol, nullptr,
+              [&](const TJwwEntSldD& e) { S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
 void TJGdata::S_EntSldG(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
-    if (!Stored(no, EntSldGN)) return;
-    const TJwwEntSldD& e = EntSldG[no];
-    S_LGrp(PickLayer(lgrp, e.att.LGrp));
-    S_Lay(PickLayer(lay, e.att.Lay));
-    S_EntSolidCol(e.att, e.Color, col, scol);
-    S_Attr(e.att.Attr);
-    S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+    EmitSolid(*this, EntSldG, EntSldGN, no, lgrp, lay, col, scol, nullptr,
+              [&](const TJwwEntSldD& e) { S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
 // Kinds 2 to 15; block insertions and unknown codes send nothing.

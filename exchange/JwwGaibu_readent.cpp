@@ -137,82 +137,128 @@ void FillRoundSolid(const TJGdata& d, T& s, const TokenLine& tl) {
     s.da = Num(tl, 7);
 }
 
-// The entity lines that begin with their two-letter keyword: circles and arcs (ci),
-// points and markers (pt), solids (sl, sc, se, so, sg) and block references (BL), each
-// with its own counts of numbers. True when the line added an entity.
-bool KeywordEntity(TJGdata& d, const TokenLine& tl) {
-    const u16string_view t0 = tl.t(0);
-    const int32_t n = tl.n;
-    if (t0.size() != 2) return false;  // every entity keyword has two characters
-    if (t0 == u"ci") {
-        if (n == 4) {
-            TJwwEntCircle& c = AddEntity(d, kCircle, d.EntCirc, d.EntCircN);
-            c.cx = Num(tl, 1);
-            c.cy = Num(tl, 2);
-            c.cr = Num(tl, 3);
-        } else if (n >= 8) {
-            TJwwEntArc& a = AddEntity(d, kArc, d.EntArc, d.EntArcN);
-            a.cx = Num(tl, 1);
-            a.cy = Num(tl, 2);
-            a.cr = Num(tl, 3);
-            a.sa = Num(tl, 4);
-            a.ea = Num(tl, 5);
-            a.he = Num(tl, 6);
-            a.ka = Num(tl, 7);
-        } else {
-            return false;
-        }
-    } else if (const int32_t no = TextKind(t0); no >= 0) {
-        if (n < 6) return false;
-        AddText(d, no, tl);
-    } else if (t0 == u"pt") {
-        if (n == 3) {
-            TJwwEntPnt& p = AddEntity(d, kPoint, d.EntPnt, d.EntPntN);
-            p.att.Col = d.w_PtCol;
-            p.px = Num(tl, 1);
-            p.py = Num(tl, 2);
-        } else if (n >= 6) {
-            TJwwEntMark& m = AddEntity(d, kMark, d.EntMark, d.EntMarkN);
-            m.att.Col = d.w_PtCol;
-            m.px = Num(tl, 1);
-            m.py = Num(tl, 2);
-            m.bai = Num(tl, 3);
-            m.ang = Num(tl, 4);
-            m.cod = MyFunc::StrToInt0(tl.t(5));
-        } else {
-            return false;
-        }
-    } else if (t0 == u"BL") {
-        if (n < 4) return false;
-        TJwwEntBlk& b = AddEntity(d, kBlock, d.EntBlk, d.EntBlkN);
-        b.px = Num(tl, 1);
-        b.py = Num(tl, 2);
-        b.nam = tl.t(3);
-    } else if (t0 == u"sl") {
-        if (n == 5) {
-            AddSolid2(d, PointAt(tl, 1), PointAt(tl, 3));
-        } else if (n == 7) {
-            AddSolidOf3(d, PointAt(tl, 1), PointAt(tl, 3), PointAt(tl, 5));
-        } else if (n >= 9) {
-            AddSolidOf4(d, PointAt(tl, 1), PointAt(tl, 3), PointAt(tl, 5), PointAt(tl, 7));
-        } else {
-            return false;
-        }
-    } else if ((t0 == u"sc" || t0 == u"se") && n >= 9) {
-        TJwwEntSldC& s = t0 == u"sc" ? AddEntity(d, kSolidC, d.EntSldC, d.EntSldCN)
-                                     : AddEntity(d, kSolidD, d.EntSldE, d.EntSldEN);
-        FillRoundSolid(d, s, tl);
-        s.fl = MyFunc::StrToInt0(tl.t(8));
-    } else if ((t0 == u"so" || t0 == u"sg") && n >= 9) {
-        TJwwEntSldD& s = t0 == u"so" ? AddEntity(d, kSolidO, d.EntSldO, d.EntSldON)
-                                     : AddEntity(d, kSolidG, d.EntSldG, d.EntSldGN);
-        FillRoundSolid(d, s, tl);
-        s.ri = Num(tl, 8);
+// Each reader of a keyword line: true when the line's count of tokens makes it an entity
+// (and the entity was added).
+
+bool ReadCircleOrArc(TJGdata& d, const TokenLine& tl) {
+    if (tl.n == 4) {
+        TJwwEntCircle& c = AddEntity(d, kCircle, d.EntCirc, d.EntCircN);
+        c.cx = Num(tl, 1);
+        c.cy = Num(tl, 2);
+        c.cr = Num(tl, 3);
+        return true;
+    }
+    if (tl.n < 8) return false;
+    TJwwEntArc& a = AddEntity(d, kArc, d.EntArc, d.EntArcN);
+    a.cx = Num(tl, 1);
+    a.cy = Num(tl, 2);
+    a.cr = Num(tl, 3);
+    a.sa = Num(tl, 4);
+    a.ea = Num(tl, 5);
+    a.he = Num(tl, 6);
+    a.ka = Num(tl, 7);
+    return true;
+}
+
+bool ReadPointOrMark(TJGdata& d, const TokenLine& tl) {
+    if (tl.n == 3) {
+        TJwwEntPnt& p = AddEntity(d, kPoint, d.EntPnt, d.EntPntN);
+        p.att.Col = d.w_PtCol;
+        p.px = Num(tl, 1);
+        p.py = Num(tl, 2);
+        return true;
+    }
+    if (tl.n < 6) return false;
+    TJwwEntMark& m = AddEntity(d, kMark, d.EntMark, d.EntMarkN);
+    m.att.Col = d.w_PtCol;
+    m.px = Num(tl, 1);
+    m.py = Num(tl, 2);
+    m.bai = Num(tl, 3);
+    m.ang = Num(tl, 4);
+    m.cod = MyFunc::StrToInt0(tl.t(5));
+    return true;
+}
+
+bool ReadBlock(TJGdata& d, const TokenLine& tl) {
+    if (tl.n < 4) return false;
+    TJwwEntBlk& b = AddEntity(d, kBlock, d.EntBlk, d.EntBlkN);
+    b.px = Num(tl, 1);
+    b.py = Num(tl, 2);
+    b.nam = tl.t(3);
+    return true;
+}
+
+bool ReadSolid(TJGdata& d, const TokenLine& tl) {
+    if (tl.n == 5) {
+        AddSolid2(d, PointAt(tl, 1), PointAt(tl, 3));
+    } else if (tl.n == 7) {
+        AddSolidOf3(d, PointAt(tl, 1), PointAt(tl, 3), PointAt(tl, 5));
+    } else if (tl.n >= 9) {
+        AddSolidOf4(d, PointAt(tl, 1), PointAt(tl, 3), PointAt(tl, 5), PointAt(tl, 7));
     } else {
         return false;
     }
-    EndEntity(d);
     return true;
+}
+
+// "sc" and "se": the round solids with a whole-number flag.
+template <int32_t Kind>
+bool ReadFlaggedRoundSolid(TJGdata& d, const TokenLine& tl) {
+    if (tl.n < 9) return false;
+    TJwwEntSldC& s = Kind == kSolidC ? AddEntity(d, kSolidC, d.EntSldC, d.EntSldCN)
+                                     : AddEntity(d, kSolidD, d.EntSldE, d.EntSldEN);
+    FillRoundSolid(d, s, tl);
+    s.fl = MyFunc::StrToInt0(tl.t(8));
+    return true;
+}
+
+// "so" and "sg": the round solids with an inner radius.
+template <int32_t Kind>
+bool ReadRingSolid(TJGdata& d, const TokenLine& tl) {
+    if (tl.n < 9) return false;
+    TJwwEntSldD& s = Kind == kSolidO ? AddEntity(d, kSolidO, d.EntSldO, d.EntSldON)
+                                     : AddEntity(d, kSolidG, d.EntSldG, d.EntSldGN);
+    FillRoundSolid(d, s, tl);
+    s.ri = Num(tl, 8);
+    return true;
+}
+
+struct KeywordReader {
+    u16string_view keyword;
+    bool (*read)(TJGdata&, const TokenLine&);
+};
+
+// The entity lines that begin with their two-letter keyword: circles and arcs, points
+// and markers, block references and solids (the texts, ten keywords, come by TextKind).
+constexpr KeywordReader kKeywordReaders[] = {
+    {u"ci", ReadCircleOrArc},
+    {u"pt", ReadPointOrMark},
+    {u"BL", ReadBlock},
+    {u"sl", ReadSolid},
+    {u"sc", ReadFlaggedRoundSolid<kSolidC>},
+    {u"se", ReadFlaggedRoundSolid<kSolidD>},
+    {u"so", ReadRingSolid<kSolidO>},
+    {u"sg", ReadRingSolid<kSolidG>},
+};
+
+// True when the line added an entity.
+bool KeywordEntity(TJGdata& d, const TokenLine& tl) {
+    const u16string_view t0 = tl.t(0);
+    if (t0.size() != 2) return false;  // every entity keyword has two characters
+    bool added = false;
+    if (const int32_t no = TextKind(t0); no >= 0) {
+        added = tl.n >= 6;
+        if (added) AddText(d, no, tl);
+    } else {
+        for (const KeywordReader& r : kKeywordReaders) {
+            if (t0 == r.keyword) {
+                added = r.read(d, tl);
+                break;
+            }
+        }
+    }
+    if (added) EndEntity(d);
+    return added;
 }
 
 }  // namespace
