@@ -263,58 +263,63 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
     S_Lay(CurLay);
 }
 
+namespace {
+
+// (curve number, list position) of a curve segment.
+using CurveSegments = std::vector<std::pair<int32_t, int32_t>>;
+
+// The first pass of the polyline re-emission: every entity in list order but the curve
+// segments, which are gathered so that the curve pass visits each one once instead of
+// rescanning the list per curve. False when Escape stopped it.
+bool ListPass(TJGdata& d, const int32_t (&a)[8], CurveSegments& curveSegs) {
+    int32_t crv = 0;
+    for (int32_t i = 0; i < d.EntN; ++i) {
+        if (i % 100 == 0 && EscPressed(d)) return false;
+        const TJwwEntNo e = d.EntNo[i];
+        if (e.yn != kLine) {
+            d.S_EntOther(e, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+            continue;
+        }
+        if (!Stored(e.no, d.EntLineN)) continue;
+        const int32_t c = d.EntLine[e.no].CrvNo;
+        if (c > 0)
+            curveSegs.emplace_back(c, i);
+        else
+            d.S_EntLineP(e.no, i, crv, a[0], a[1], a[2], a[3], a[4]);
+    }
+    return true;
+}
+
+// The second pass: each curve number from 1 to the largest, its segments in list order
+// as one polyline; Escape is polled once per curve number. False when it stopped.
+bool CurvePass(TJGdata& d, const int32_t (&a)[8], CurveSegments& curveSegs) {
+    if (curveSegs.empty()) return true;
+    std::sort(curveSegs.begin(), curveSegs.end());
+    const int32_t maxCrv = curveSegs.back().first;
+    const size_t n = curveSegs.size();
+    size_t k = 0;
+    for (int64_t c = 1; c <= maxCrv; ++c) {
+        if (EscPressed(d)) return false;
+        int32_t crv = 0;
+        for (; k < n && curveSegs[k].first == c; ++k) {
+            const int32_t i = curveSegs[k].second;
+            // One before the next segment of this curve, or past the end of the list.
+            const int32_t pos =
+                (k + 1 < n && curveSegs[k + 1].first == c) ? curveSegs[k + 1].second - 1 : d.EntN + 1;
+            d.S_EntLineP(d.EntNo[i].no, pos, crv, a[0], a[1], a[2], a[3], a[4]);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
                         int32_t a8) {
     if (Zusun) SendMem(u"bz");
-    int32_t maxCrv = 0;
-    int32_t crv = 0;
-    bool aborted = false;
-    // (curve number, list position) of every curve segment, gathered in the first pass so
-    // that the curve pass visits each segment once instead of rescanning the list per curve.
-    std::vector<std::pair<int32_t, int32_t>> curveSegs;
-
-    for (int32_t i = 0; i < EntN; ++i) {
-        if (i % 100 == 0 && EscPressed(*this)) {
-            aborted = true;
-            break;
-        }
-        const TJwwEntNo e = EntNo[i];
-        if (e.yn != kLine) {
-            S_EntOther(e, a1, a2, a3, a4, a5, a6, a7, a8);
-            continue;
-        }
-        if (!Stored(e.no, EntLineN)) continue;
-        const int32_t c = EntLine[e.no].CrvNo;
-        if (c > 0) {
-            maxCrv = std::max(maxCrv, c);
-            curveSegs.emplace_back(c, i);
-        } else {
-            S_EntLineP(e.no, i, crv, a1, a2, a3, a4, a5);
-        }
-    }
-
-    if (!aborted && maxCrv > 0) {
-        // By curve number, and within a curve by list position.
-        std::sort(curveSegs.begin(), curveSegs.end());
-        const size_t n = curveSegs.size();
-        size_t k = 0;
-        for (int64_t c = 1; c <= maxCrv; ++c) {
-            if (EscPressed(*this)) {
-                aborted = true;
-                break;
-            }
-            crv = 0;
-            for (; k < n && curveSegs[k].first == c; ++k) {
-                const int32_t i = curveSegs[k].second;
-                // One before the next segment of this curve, or past the end of the list.
-                const int32_t pos =
-                    (k + 1 < n && curveSegs[k + 1].first == c) ? curveSegs[k + 1].second - 1 : EntN + 1;
-                S_EntLineP(EntNo[i].no, pos, crv, a1, a2, a3, a4, a5);
-            }
-        }
-    }
-
-    if (aborted) StopJwwGaibu();
+    const int32_t a[8] = {a1, a2, a3, a4, a5, a6, a7, a8};
+    CurveSegments curveSegs;
+    if (!ListPass(*this, a, curveSegs) || !CurvePass(*this, a, curveSegs)) StopJwwGaibu();
     S_LGrp(CurLGrp);
     S_Lay(CurLay);
 }
