@@ -76,16 +76,29 @@ bool PairCrossing(const TJwwEntLine& a, const TJwwEntLine& b, double& cx, double
            !MyFunc::SamePoint(cx, cy, b.x1, b.y1) && !MyFunc::SamePoint(cx, cy, b.x2, b.y2);
 }
 
-void FindCrossingsReference(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v) {
+namespace {
+
+// The nested loop itself; with `stats`, counted like the search (its fallback).
+void LiteralLoop(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v, CrossingStats* stats) {
     for (int32_t i = 0; i + 1 < n; ++i) {
         v.FirstSegment(i);
         if (lines[i].att.Attr & 4) continue;
         for (int32_t j = i + 1; j < n; ++j) {
             if (lines[j].att.Attr & 4) continue;
             double cx = 0, cy = 0;
-            if (PairCrossing(lines[i], lines[j], cx, cy)) v.Crossing(cx, cy);
+            if (stats) ++stats->lineCrossCalls;
+            if (PairCrossing(lines[i], lines[j], cx, cy)) {
+                if (stats) ++stats->pairsFound;
+                v.Crossing(cx, cy);
+            }
         }
     }
+}
+
+}  // namespace
+
+void FindCrossingsReference(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v) {
+    LiteralLoop(lines, n, v, nullptr);
 }
 
 namespace {
@@ -992,23 +1005,6 @@ bool Search::Run(CrossingVisitor& v) {
     return true;
 }
 
-// The nested loop itself, counted like the search.
-void LiteralLoop(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v, CrossingStats& stats) {
-    for (int32_t i = 0; i + 1 < n; ++i) {
-        v.FirstSegment(i);
-        if (lines[i].att.Attr & 4) continue;
-        for (int32_t j = i + 1; j < n; ++j) {
-            if (lines[j].att.Attr & 4) continue;
-            double cx = 0, cy = 0;
-            ++stats.lineCrossCalls;
-            if (PairCrossing(lines[i], lines[j], cx, cy)) {
-                ++stats.pairsFound;
-                v.Crossing(cx, cy);
-            }
-        }
-    }
-}
-
 }  // namespace
 
 void FindCrossingsWithCellSize(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v, double cellSize,
@@ -1024,7 +1020,7 @@ void FindCrossingsWithCellSize(const TJwwEntLine* lines, int32_t n, CrossingVisi
     }  // its memory goes before the loop starts
     if (!done) {
         st.pairsFound = 0;
-        LiteralLoop(lines, n, v, st);
+        LiteralLoop(lines, n, v, &st);
     }
 }
 
