@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "exchange/MemBuffer.h"
@@ -442,3 +443,40 @@ T& AddEntity(TJGdata& d, int32_t kind, std::vector<T>& arr, int32_t& count) {
     d.SetEntAttr(e.att);
     return e;
 }
+
+template <TJwwKind K>
+using KindTag = std::integral_constant<TJwwKind, K>;
+
+// Calls f(KindTag<kind>{}, record) with the record that entity-list entry e names, or
+// orElse() for a code no array holds. The tag keeps apart the kinds that share a record
+// type (kSolidC and kSolidD, kSolidO and kSolidG). Doc is TJGdata or const TJGdata.
+template <class Doc, class F, class Else>
+decltype(auto) VisitEntity(Doc& d, TJwwEntNo e, F&& f, Else&& orElse) {
+    const auto i = static_cast<size_t>(e.no);
+    switch (e.yn) {
+    case kLine: return f(KindTag<kLine>{}, d.EntLine[i]);
+    case kCircle: return f(KindTag<kCircle>{}, d.EntCirc[i]);
+    case kArc: return f(KindTag<kArc>{}, d.EntArc[i]);
+    case kText: return f(KindTag<kText>{}, d.EntText[i]);
+    case kPoint: return f(KindTag<kPoint>{}, d.EntPnt[i]);
+    case kMark: return f(KindTag<kMark>{}, d.EntMark[i]);
+    case kDim: return f(KindTag<kDim>{}, d.EntDim[i]);
+    case kBlock: return f(KindTag<kBlock>{}, d.EntBlk[i]);
+    case kSolid2: return f(KindTag<kSolid2>{}, d.EntSld2[i]);
+    case kSolid3: return f(KindTag<kSolid3>{}, d.EntSld3[i]);
+    case kSolid4: return f(KindTag<kSolid4>{}, d.EntSld4[i]);
+    case kSolidC: return f(KindTag<kSolidC>{}, d.EntSldC[i]);
+    case kSolidD: return f(KindTag<kSolidD>{}, d.EntSldE[i]);
+    case kSolidO: return f(KindTag<kSolidO>{}, d.EntSldO[i]);
+    case kSolidG: return f(KindTag<kSolidG>{}, d.EntSldG[i]);
+    default: return orElse();
+    }
+}
+
+// Builds one visitor from one lambda per record type.
+template <class... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
+template <class... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;

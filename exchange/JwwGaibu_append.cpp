@@ -117,32 +117,17 @@ void TJGdata::A_TextStyle(TJwwEntText& t) const {
 // record (whatever kind it turned out to be) takes the explicit attribute.
 void TJGdata::A_GiveAttr(int32_t entNBefore, const TJwwEntAttr& at) {
     if (EntN == entNBefore) return;
-    const TJwwEntNo e = EntNo[EntN - 1];
-    switch (e.yn) {
-    case kLine: EntLine[e.no].att = at; break;
-    case kCircle: EntCirc[e.no].att = at; break;
-    case kArc: EntArc[e.no].att = at; break;
-    case kText: EntText[e.no].att = at; break;
-    case kPoint: EntPnt[e.no].att = at; break;
-    case kMark: EntMark[e.no].att = at; break;
-    case kDim: {
-        TJwwEntDim& d = EntDim[e.no];
-        d.att = at;
-        d.lin.att = at;
-        d.txt.att = at;
-        // A styled dimension text keeps its style's colour.
-        if (d.txt.cn >= 1 && d.txt.cn <= 10) d.txt.att.Col = Mojisyu[d.txt.cn].col;
-        break;
-    }
-    case kSolid2: EntSld2[e.no].att = at; break;
-    case kSolid3: EntSld3[e.no].att = at; break;
-    case kSolid4: EntSld4[e.no].att = at; break;
-    case kSolidC: EntSldC[e.no].att = at; break;
-    case kSolidD: EntSldE[e.no].att = at; break;
-    case kSolidO: EntSldO[e.no].att = at; break;
-    case kSolidG: EntSldG[e.no].att = at; break;
-    default: break;
-    }
+    VisitEntity(*this, EntNo[EntN - 1], Overloaded{
+        [&](auto, auto& r) { r.att = at; },
+        [&](auto, TJwwEntDim& d) {
+            d.att = at;
+            d.lin.att = at;
+            d.txt.att = at;
+            // A styled dimension text keeps its style's colour.
+            if (d.txt.cn >= 1 && d.txt.cn <= 10) d.txt.att.Col = Mojisyu[d.txt.cn].col;
+        },
+        [](auto, TJwwEntBlk&) {},  // no appender makes a block insertion
+    }, [] {});
 }
 
 // ---- appenders (working attribute) ---------------------------------------------------------

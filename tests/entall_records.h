@@ -96,24 +96,11 @@ inline std::string Describe(const TJwwEntSldD& e, const char* name) {
 // The record that entry i of the entity list names, in full.
 inline std::string DescribeEntry(const TJGdata& d, int32_t i) {
     const TJwwEntNo e = d.EntNo[i];
-    switch (e.yn) {
-    case kLine: return Describe(d.EntLine[e.no]);
-    case kCircle: return Describe(d.EntCirc[e.no]);
-    case kArc: return Describe(d.EntArc[e.no]);
-    case kText: return Describe(d.EntText[e.no]);
-    case kPoint: return Describe(d.EntPnt[e.no]);
-    case kMark: return Describe(d.EntMark[e.no]);
-    case kDim: return Describe(d.EntDim[e.no]);
-    case kBlock: return Describe(d.EntBlk[e.no]);
-    case kSolid2: return Describe(d.EntSld2[e.no]);
-    case kSolid3: return Describe(d.EntSld3[e.no]);
-    case kSolid4: return Describe(d.EntSld4[e.no]);
-    case kSolidC: return Describe(d.EntSldC[e.no], "solidC");
-    case kSolidD: return Describe(d.EntSldE[e.no], "solidD");
-    case kSolidO: return Describe(d.EntSldO[e.no], "solidO");
-    case kSolidG: return Describe(d.EntSldG[e.no], "solidG");
-    default: return "kind" + std::to_string(e.yn);
-    }
+    return VisitEntity(d, e, Overloaded{
+        [](auto, const auto& r) { return Describe(r); },
+        [](auto k, const TJwwEntSldC& r) { return Describe(r, k == kSolidC ? "solidC" : "solidD"); },
+        [](auto k, const TJwwEntSldD& r) { return Describe(r, k == kSolidO ? "solidO" : "solidG"); },
+    }, [&] { return "kind" + std::to_string(e.yn); });
 }
 
 inline std::vector<std::string> DescribeAll(const TJGdata& d) {

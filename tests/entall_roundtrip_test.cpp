@@ -50,68 +50,54 @@ std::string TextPart(const TJwwEntText& t) {
 // on; the indicated-point number is never sent). `crv` is the curve number to show, or -1.
 std::string Sent(const TJGdata& d, int32_t i, int32_t crv = -1) {
     const TJwwEntNo e = d.EntNo[i];
-    switch (e.yn) {
-    case kLine: {
-        const TJwwEntLine& r = d.EntLine[e.no];
-        return "line" + G(r.att) + C(r.att.Col) + T(r.att) + W(r.att) + Z(r.att) +
-               (crv >= 0 ? " crv" + std::to_string(crv) : "") + Nums({r.x1, r.y1, r.x2, r.y2});
-    }
-    case kCircle: {
-        const TJwwEntCircle& r = d.EntCirc[e.no];
-        return "circle" + G(r.att) + C(r.att.Col) + T(r.att) + W(r.att) + Z(r.att) + Nums({r.cx, r.cy, r.cr});
-    }
-    case kArc: {
-        const TJwwEntArc& r = d.EntArc[e.no];
-        return "arc" + G(r.att) + C(r.att.Col) + T(r.att) + W(r.att) + Z(r.att) +
-               Nums({r.cx, r.cy, r.cr, r.sa, r.ea, r.he, r.ka});
-    }
-    case kText: {
-        const TJwwEntText& r = d.EntText[e.no];
-        return "text" + G(r.att) + Z(r.att) + TextPart(r);
-    }
-    case kPoint: {
-        const TJwwEntPnt& r = d.EntPnt[e.no];
-        return "point" + G(r.att) + C(r.att.Col) + W(r.att) + Z(r.att) + Nums({r.px, r.py});
-    }
-    case kMark: {
-        const TJwwEntMark& r = d.EntMark[e.no];
-        return "mark" + G(r.att) + C(r.att.Col) + W(r.att) + Z(r.att) + Nums({r.px, r.py, r.bai, r.ang}) + " cod" +
-               std::to_string(r.cod);
-    }
-    case kDim: {
-        const TJwwEntDim& r = d.EntDim[e.no];
-        return "dim" + G(r.att) + Z(r.att) + " line" + G(r.lin.att) + C(r.lin.att.Col) + T(r.lin.att) +
-               W(r.lin.att) + Nums({r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2}) + " text" + TextPart(r.txt);
-    }
-    case kSolid2: {
-        const TJwwEntSld2& r = d.EntSld2[e.no];
-        return "solid2" + G(r.att) + SolidCol(r.att, r.Color) + W(r.att) + Z(r.att) + Nums({r.x1, r.y1, r.x2, r.y2});
-    }
-    case kSolid3: {
-        const TJwwEntSld3& r = d.EntSld3[e.no];
-        return "solid3" + G(r.att) + SolidCol(r.att, r.Color) + Z(r.att) +
-               Nums({r.x1, r.y1, r.x2, r.y2, r.x3, r.y3});
-    }
-    case kSolid4: {
-        const TJwwEntSld4& r = d.EntSld4[e.no];
-        return "solid4" + G(r.att) + SolidCol(r.att, r.Color) + Z(r.att) +
-               Nums({r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4});
-    }
-    case kSolidC:
-    case kSolidD: {
-        const TJwwEntSldC& r = e.yn == kSolidC ? d.EntSldC[e.no] : d.EntSldE[e.no];
-        return (e.yn == kSolidC ? "solidC" : "solidD") + G(r.att) + SolidCol(r.att, r.Color) +
-               (e.yn == kSolidD ? W(r.att) : "") + Z(r.att) + Nums({r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da}) +
-               " fl" + std::to_string(r.fl);
-    }
-    case kSolidO:
-    case kSolidG: {
-        const TJwwEntSldD& r = e.yn == kSolidO ? d.EntSldO[e.no] : d.EntSldG[e.no];
-        return (e.yn == kSolidO ? "solidO" : "solidG") + G(r.att) + SolidCol(r.att, r.Color) + Z(r.att) +
-               Nums({r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri});
-    }
-    default: return "kind" + std::to_string(e.yn);
-    }
+    const auto other = [&] { return "kind" + std::to_string(e.yn); };
+    return VisitEntity(d, e, Overloaded{
+        [&](auto, const TJwwEntLine& r) {
+            return "line" + G(r.att) + C(r.att.Col) + T(r.att) + W(r.att) + Z(r.att) +
+                   (crv >= 0 ? " crv" + std::to_string(crv) : "") + Nums({r.x1, r.y1, r.x2, r.y2});
+        },
+        [&](auto, const TJwwEntCircle& r) {
+            return "circle" + G(r.att) + C(r.att.Col) + T(r.att) + W(r.att) + Z(r.att) + Nums({r.cx, r.cy, r.cr});
+        },
+        [&](auto, const TJwwEntArc& r) {
+            return "arc" + G(r.att) + C(r.att.Col) + T(r.att) + W(r.att) + Z(r.att) +
+                   Nums({r.cx, r.cy, r.cr, r.sa, r.ea, r.he, r.ka});
+        },
+        [&](auto, const TJwwEntText& r) { return "text" + G(r.att) + Z(r.att) + TextPart(r); },
+        [&](auto, const TJwwEntPnt& r) {
+            return "point" + G(r.att) + C(r.att.Col) + W(r.att) + Z(r.att) + Nums({r.px, r.py});
+        },
+        [&](auto, const TJwwEntMark& r) {
+            return "mark" + G(r.att) + C(r.att.Col) + W(r.att) + Z(r.att) + Nums({r.px, r.py, r.bai, r.ang}) +
+                   " cod" + std::to_string(r.cod);
+        },
+        [&](auto, const TJwwEntDim& r) {
+            return "dim" + G(r.att) + Z(r.att) + " line" + G(r.lin.att) + C(r.lin.att.Col) + T(r.lin.att) +
+                   W(r.lin.att) + Nums({r.lin.x1, r.lin.y1, r.lin.x2, r.lin.y2}) + " text" + TextPart(r.txt);
+        },
+        [&](auto, const TJwwEntBlk&) { return other(); },  // never sent
+        [&](auto, const TJwwEntSld2& r) {
+            return "solid2" + G(r.att) + SolidCol(r.att, r.Color) + W(r.att) + Z(r.att) +
+                   Nums({r.x1, r.y1, r.x2, r.y2});
+        },
+        [&](auto, const TJwwEntSld3& r) {
+            return "solid3" + G(r.att) + SolidCol(r.att, r.Color) + Z(r.att) +
+                   Nums({r.x1, r.y1, r.x2, r.y2, r.x3, r.y3});
+        },
+        [&](auto, const TJwwEntSld4& r) {
+            return "solid4" + G(r.att) + SolidCol(r.att, r.Color) + Z(r.att) +
+                   Nums({r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4});
+        },
+        [&](auto k, const TJwwEntSldC& r) {
+            return (k == kSolidC ? "solidC" : "solidD") + G(r.att) + SolidCol(r.att, r.Color) +
+                   (k == kSolidD ? W(r.att) : "") + Z(r.att) + Nums({r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da}) +
+                   " fl" + std::to_string(r.fl);
+        },
+        [&](auto k, const TJwwEntSldD& r) {
+            return (k == kSolidO ? "solidO" : "solidG") + G(r.att) + SolidCol(r.att, r.Color) + Z(r.att) +
+                   Nums({r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri});
+        },
+    }, other);
 }
 
 int32_t CrvOf(const TJGdata& d, int32_t i) {

@@ -36,65 +36,36 @@ std::ostream& operator<<(std::ostream& os, const Rep& r) {
 }
 
 Rep Flatten(const TJGdata& r, const TJwwEntNo& e) {
-    const size_t i = static_cast<size_t>(e.no);
-    switch (e.yn) {
-        case kLine: { const auto& x = r.EntLine[i]; return {e.yn, {x.x1, x.y1, x.x2, x.y2}, x.CrvNo, {}}; }
-        case kCircle: { const auto& x = r.EntCirc[i]; return {e.yn, {x.cx, x.cy, x.cr}, 0, {}}; }
-        case kArc: {
-            const auto& x = r.EntArc[i];
-            return {e.yn, {x.cx, x.cy, x.cr, x.sa, x.ea, x.he, x.ka}, 0, {}};
-        }
-        case kText: { const auto& x = r.EntText[i]; return {e.yn, {x.x1, x.y1, x.x2, x.y2}, x.no, x.st}; }
-        case kPoint: { const auto& x = r.EntPnt[i]; return {e.yn, {x.px, x.py}, 0, {}}; }
-        case kMark: { const auto& x = r.EntMark[i]; return {e.yn, {x.px, x.py, x.bai, x.ang}, x.cod, {}}; }
-        case kDim: {
-            const auto& x = r.EntDim[i];
-            return {e.yn,
+    const int32_t k = e.yn;
+    return VisitEntity(r, e, Overloaded{
+        [&](auto, const TJwwEntLine& x) -> Rep { return {k, {x.x1, x.y1, x.x2, x.y2}, x.CrvNo, {}}; },
+        [&](auto, const TJwwEntCircle& x) -> Rep { return {k, {x.cx, x.cy, x.cr}, 0, {}}; },
+        [&](auto, const TJwwEntArc& x) -> Rep { return {k, {x.cx, x.cy, x.cr, x.sa, x.ea, x.he, x.ka}, 0, {}}; },
+        [&](auto, const TJwwEntText& x) -> Rep { return {k, {x.x1, x.y1, x.x2, x.y2}, x.no, x.st}; },
+        [&](auto, const TJwwEntPnt& x) -> Rep { return {k, {x.px, x.py}, 0, {}}; },
+        [&](auto, const TJwwEntMark& x) -> Rep { return {k, {x.px, x.py, x.bai, x.ang}, x.cod, {}}; },
+        [&](auto, const TJwwEntDim& x) -> Rep {
+            return {k,
                     {x.lin.x1, x.lin.y1, x.lin.x2, x.lin.y2, x.txt.x1, x.txt.y1, x.txt.x2, x.txt.y2},
                     x.txt.no, x.txt.st};
-        }
-        case kSolid2: { const auto& x = r.EntSld2[i]; return {e.yn, {x.x1, x.y1, x.x2, x.y2}, 0, {}}; }
-        case kSolid3: {
-            const auto& x = r.EntSld3[i];
-            return {e.yn, {x.x1, x.y1, x.x2, x.y2, x.x3, x.y3}, 0, {}};
-        }
-        case kSolid4: {
-            const auto& x = r.EntSld4[i];
-            return {e.yn, {x.x1, x.y1, x.x2, x.y2, x.x3, x.y3, x.x4, x.y4}, 0, {}};
-        }
-        case kSolidC:
-        case kSolidD: {
-            const auto& x = e.yn == kSolidC ? r.EntSldC[i] : r.EntSldE[i];
-            return {e.yn, {x.cx, x.cy, x.cr, x.he, x.ka, x.sa, x.da}, x.fl, {}};
-        }
-        case kSolidO:
-        case kSolidG: {
-            const auto& x = e.yn == kSolidO ? r.EntSldO[i] : r.EntSldG[i];
-            return {e.yn, {x.cx, x.cy, x.cr, x.he, x.ka, x.sa, x.da, x.ri}, 0, {}};
-        }
-        default: return {e.yn, {}, 0, {}};
-    }
+        },
+        [&](auto, const TJwwEntBlk&) -> Rep { return {k, {}, 0, {}}; },
+        [&](auto, const TJwwEntSld2& x) -> Rep { return {k, {x.x1, x.y1, x.x2, x.y2}, 0, {}}; },
+        [&](auto, const TJwwEntSld3& x) -> Rep { return {k, {x.x1, x.y1, x.x2, x.y2, x.x3, x.y3}, 0, {}}; },
+        [&](auto, const TJwwEntSld4& x) -> Rep {
+            return {k, {x.x1, x.y1, x.x2, x.y2, x.x3, x.y3, x.x4, x.y4}, 0, {}};
+        },
+        [&](auto, const TJwwEntSldC& x) -> Rep { return {k, {x.cx, x.cy, x.cr, x.he, x.ka, x.sa, x.da}, x.fl, {}}; },
+        [&](auto, const TJwwEntSldD& x) -> Rep {
+            return {k, {x.cx, x.cy, x.cr, x.he, x.ka, x.sa, x.da, x.ri}, 0, {}};
+        },
+    }, [&]() -> Rep { return {k, {}, 0, {}}; });
 }
 
 const TJwwEntAttr& AttrOf(const TJGdata& r, const TJwwEntNo& e) {
-    const size_t i = static_cast<size_t>(e.no);
-    switch (e.yn) {
-        case kLine: return r.EntLine[i].att;
-        case kCircle: return r.EntCirc[i].att;
-        case kArc: return r.EntArc[i].att;
-        case kText: return r.EntText[i].att;
-        case kPoint: return r.EntPnt[i].att;
-        case kMark: return r.EntMark[i].att;
-        case kDim: return r.EntDim[i].att;
-        case kSolid2: return r.EntSld2[i].att;
-        case kSolid3: return r.EntSld3[i].att;
-        case kSolid4: return r.EntSld4[i].att;
-        case kSolidC: return r.EntSldC[i].att;
-        case kSolidD: return r.EntSldE[i].att;
-        case kSolidO: return r.EntSldO[i].att;
-        case kSolidG: return r.EntSldG[i].att;
-        default: return r.EntSunLine.att;
-    }
+    return VisitEntity(
+        r, e, [](auto, const auto& x) -> const TJwwEntAttr& { return x.att; },
+        [&]() -> const TJwwEntAttr& { return r.EntSunLine.att; });
 }
 
 // Writes the document's answer into a fresh folder and reads it back.
