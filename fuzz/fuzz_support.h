@@ -28,6 +28,7 @@
 
 #include "app/FormView.h"
 #include "app/Unit1.h"
+#include "tests/support/RecordingView.h"
 
 namespace fuzzcheck {
 
@@ -138,43 +139,7 @@ inline std::u16string Ascii16(std::string_view s) {
 
 // ---- a dialog without a window ---------------------------------------------------
 
-// The controls as plain values; the lists keep whatever index they are given, so that
-// the checks see the form's own mapping of out-of-range values.
-class RecordingView final : public FormView {
-public:
-    TForm1* Form = nullptr;
-    bool Radio2 = false;
-    int32_t Kind = 0;
-    std::u16string Edit = u"1";
-    std::vector<std::u16string> Colours;
-    int32_t Colour = -1;
-    std::vector<std::u16string> Painted;
-    int32_t Left = 0, Top = 0;
-    int Closes = 0;
-
-    void CheckRadioButton1() override { Radio2 = false; }
-    void CheckRadioButton2() override { Radio2 = true; }
-    bool RadioButton2Checked() override { return Radio2; }
-    void SetComboBox1ItemIndex(int32_t index) override { Kind = index; }
-    int32_t ComboBox1ItemIndex() override { return Kind; }
-    void SetEdit1Text(std::u16string_view text) override { Edit.assign(text); }
-    std::u16string Edit1Text() override { return Edit; }
-    void ClearComboBox2() override {
-        Colours.clear();
-        Colour = -1;
-    }
-    void AddComboBox2Item(std::u16string_view text) override { Colours.emplace_back(text); }
-    void SetComboBox2ItemIndex(int32_t index) override { Colour = index; }
-    int32_t ComboBox2ItemIndex() override { return Colour; }
-    void PaintLabelM(std::u16string_view text) override { Painted.emplace_back(text); }
-    void SetFormPos(int32_t left, int32_t top) override { Left = left, Top = top; }
-    int32_t FormLeft() override { return Left; }
-    int32_t FormTop() override { return Top; }
-    void Close() override {
-        ++Closes;
-        if (Form) Form->FormClose();
-    }
-};
+using testsupport::RecordingView;
 
 // A form whose program folder is `dir` (settings file dir/rq62.dat, exchange file
 // dir/JWC_TEMP.TXT), on a recording view.
