@@ -355,16 +355,9 @@ TEST(ReaderEntities, OneEntityValues) {
         Feed(d, {u"z3", u"hhp2ln", e, e});
         ASSERT_EQ(d.EntN, 2) << testing::PrintToString(e);
         auto att = [&d](int32_t i) {
-            const TJwwEntNo n = d.EntNo[i];
-            switch (n.yn) {
-                case kLine: return d.EntLine[n.no].att;
-                case kCircle: return d.EntCirc[n.no].att;
-                case kText: return d.EntText[n.no].att;
-                case kPoint: return d.EntPnt[n.no].att;
-                case kBlock: return d.EntBlk[n.no].att;
-                case kSolid2: return d.EntSld2[n.no].att;
-                default: return d.EntSldC[n.no].att;
-            }
+            return VisitEntity(
+                d, d.EntNo[i], [](auto, const auto& r) { return r.att; },
+                []() -> TJwwEntAttr { ADD_FAILURE() << "no record"; return {}; });
         };
         EXPECT_EQ(att(0).Attr, 4) << testing::PrintToString(e);
         EXPECT_EQ(att(0).IPNo, 2) << testing::PrintToString(e);
