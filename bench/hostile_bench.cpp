@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "support/Shapes.h"
 
 #ifdef _WIN32
 #error "hostile_bench runs the driver through POSIX process calls"
@@ -181,17 +182,7 @@ void Grid(const Sink& put, int32_t k, const std::function<std::string(int32_t in
 
 std::string Plain(int32_t index, int32_t) { return std::to_string(index); }
 
-// Deterministic numbers (splitmix64).
-struct Rng {
-    uint64_t s;
-    uint64_t Next() {
-        uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
-};
+using shapes::Rng;  // deterministic, the same numbers on every platform
 
 std::string Host(double v) {  // as the host writes numbers: 15 significant digits
     char b[40];

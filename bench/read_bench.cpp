@@ -15,23 +15,14 @@
 
 #include "exchange/JwwGaibu.h"
 #include "platform/TextFile.h"
+#include "support/Shapes.h"
 
 namespace {
 
 constexpr int32_t kSegments = 1000000;
 constexpr int kRuns = 7;
 
-// Deterministic numbers (splitmix64), the same on every platform.
-struct Rng {
-    uint64_t s;
-    uint64_t Next() {
-        uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
-};
+using shapes::Rng;  // deterministic, the same numbers on every platform
 
 void AddNumber(std::string& out, double v) {
     char buf[32];
