@@ -220,7 +220,8 @@ void TJGdata::S_EntSldG(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int3
               [&](const TJwwEntSldD& e) { S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
-// Kinds 2 to 15; block insertions and unknown codes send nothing.
+// Kinds 2 to 15, each to its own emitter with the arguments that kind takes (a text its
+// text colours, a solid its solid colour); block insertions and unknown codes send nothing.
 void TJGdata::S_EntOther(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                          int32_t a6, int32_t a7, int32_t a8) {
     switch (e.yn) {
