@@ -26,26 +26,19 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "support/Child.h"
 #include "support/Shapes.h"
 
 #ifdef _WIN32
-#error "hostile_bench runs the driver through POSIX process calls"
+#error "hostile_bench caps the driver's memory and tells a replaced answer by its inode, both POSIX"
 #endif
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 // ---- options -----------------------------------------------------------------------------
 
@@ -531,146 +524,16 @@ std::vector<Input> AllInputs(const Options& opt) {
 
 // ---- running the driver ----------------------------------------------------------------------
 
-struct RunResult {
-    bool started = false;
-    bool timedOut = false;
-    int status = 0;  // as from wait4
-    double wall = 0, user = 0, sys = 0;
-    long maxrssKB = 0;
-};
+using RunResult = bench::ChildResult;
 
-// Runs the driver on `dir` with a deadline and an address-space cap, its standard error
-// going to dir/status.txt. SIGCHLD is blocked in the caller, so that sigtimedwait can
-// wait for the child's end and for the deadline at once.
-RunResult SpawnAndWait(const std::string& exe, const std::string& dir, double deadline, double memoryMB) {
-    RunResult r;
-    const std::string statusFile = dir + "/status.txt";
-    const auto t0 = Clock::now();
-    const pid_t pid = fork();
-    if (pid < 0) return r;
-    if (pid == 0) {
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        const rlim_t cap = static_cast<rlim_t>(memoryMB * 1048576.0);
-        const struct rlimit lim { cap, cap };
-        setrlimit(RLIMIT_AS, &lim);
-        const int devnull = open("/dev/null", O_RDWR);
-        const int err = open(statusFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (devnull >= 0) {
-            dup2(devnull, 0);
-            dup2(devnull, 1);
-        }
-        if (err >= 0) dup2(err, 2);
-        execl(exe.c_str(), exe.c_str(), dir.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    r.started = true;
-    sigset_t chld;
-    sigemptyset(&chld);
-    sigaddset(&chld, SIGCHLD);
-    struct rusage ru {};
-    for (;;) {
-        const pid_t got = wait4(pid, &r.status, WNOHANG, &ru);
-        if (got == pid) break;
-        const double left = deadline - Seconds(t0, Clock::now());
-        if (left <= 0) {
-            kill(pid, SIGKILL);
-            wait4(pid, &r.status, 0, &ru);
-            r.timedOut = true;
-            break;
-        }
-        struct timespec ts;
-        ts.tv_sec = static_cast<time_t>(left);
-        ts.tv_nsec = static_cast<long>((left - static_cast<double>(ts.tv_sec)) * 1e9);
-        sigtimedwait(&chld, nullptr, &ts);
-    }
-    r.wall = Seconds(t0, Clock::now());
-    r.user = static_cast<double>(ru.ru_utime.tv_sec) + ru.ru_utime.tv_usec * 1e-6;
-    r.sys = static_cast<double>(ru.ru_stime.tv_sec) + ru.ru_stime.tv_usec * 1e-6;
-    r.maxrssKB = ru.ru_maxrss;
-    return r;
-}
-
-// A child's peak resident size counts the address space it was forked from (Linux keeps
-// the high-water mark across exec), so the driver is started from a small helper forked
-// before this program generates anything.
-int g_request = -1, g_reply = -1;
-pid_t g_spawner = -1;
-
-struct Request {
-    double deadline;
-    double memoryMB;
-    uint32_t exeLen, dirLen;
-};
-
-bool ReadAll(int fd, void* p, size_t n) {
-    auto* b = static_cast<char*>(p);
-    while (n > 0) {
-        const ssize_t got = read(fd, b, n);
-        if (got <= 0) return false;
-        b += got;
-        n -= static_cast<size_t>(got);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const void* p, size_t n) {
-    const auto* b = static_cast<const char*>(p);
-    while (n > 0) {
-        const ssize_t put = write(fd, b, n);
-        if (put <= 0) return false;
-        b += put;
-        n -= static_cast<size_t>(put);
-    }
-    return true;
-}
-
-void StartSpawner() {
-    int req[2], rep[2];  // closed on exec: the driver needs neither
-    if (pipe2(req, O_CLOEXEC) != 0 || pipe2(rep, O_CLOEXEC) != 0) return;
-    const pid_t pid = fork();
-    if (pid < 0) return;
-    if (pid == 0) {
-        close(req[1]);
-        close(rep[0]);
-        sigset_t chld;
-        sigemptyset(&chld);
-        sigaddset(&chld, SIGCHLD);
-        sigprocmask(SIG_BLOCK, &chld, nullptr);
-        for (;;) {
-            Request q{};
-            if (!ReadAll(req[0], &q, sizeof q) || q.exeLen == 0) _exit(0);
-            std::string exe(q.exeLen, '\0'), dir(q.dirLen, '\0');
-            if (!ReadAll(req[0], exe.data(), exe.size()) || !ReadAll(req[0], dir.data(), dir.size())) _exit(0);
-            const RunResult r = SpawnAndWait(exe, dir, q.deadline, q.memoryMB);
-            if (!WriteAll(rep[1], &r, sizeof r)) _exit(0);
-        }
-    }
-    close(req[0]);
-    close(rep[1]);
-    g_spawner = pid;
-    g_request = req[1];
-    g_reply = rep[0];
-}
-
-void StopSpawner() {
-    if (g_spawner < 0) return;
-    const Request stop{};
-    WriteAll(g_request, &stop, sizeof stop);
-    close(g_request);
-    close(g_reply);
-    waitpid(g_spawner, nullptr, 0);
-}
-
+// The driver on `dir` with the deadline and the address-space cap; its standard error
+// (the status texts) goes to dir/status.txt.
 RunResult RunDriver(const Options& o, const fs::path& dir) {
-    const std::string exe = o.headless.string(), d = dir.string();
-    const Request q{o.deadline, o.memoryLimitMB, static_cast<uint32_t>(exe.size()), static_cast<uint32_t>(d.size())};
-    RunResult r;
-    if (g_request < 0 || !WriteAll(g_request, &q, sizeof q) || !WriteAll(g_request, exe.data(), exe.size()) ||
-        !WriteAll(g_request, d.data(), d.size()) || !ReadAll(g_reply, &r, sizeof r))
-        return RunResult{};
-    return r;
+    bench::Command c(o.headless, {dir});
+    c.limit = o.deadline;
+    c.err = dir / "status.txt";
+    c.memoryMB = o.memoryLimitMB;
+    return bench::RunProcess(c);
 }
 
 // ---- what the driver did ---------------------------------------------------------------------
@@ -755,10 +618,10 @@ void Judge(Row& row) {
         wrong.push_back("driver not started");
     else if (r.timedOut)
         wrong.push_back("killed at the deadline");
-    else if (WIFSIGNALED(r.status))
-        wrong.push_back("crashed (signal " + std::to_string(WTERMSIG(r.status)) + ")");
-    else if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0)
-        wrong.push_back("exit code " + std::to_string(WEXITSTATUS(r.status)));
+    else if (r.signal != 0)
+        wrong.push_back("crashed (signal " + std::to_string(r.signal) + ")");
+    else if (r.exitCode != 0)
+        wrong.push_back("exit code " + std::to_string(r.exitCode));
     if (wrong.empty()) {
         if (s.segments != e.segments) wrong.push_back("read " + std::to_string(s.segments) + " segments");
         if (!s.answered)
@@ -787,22 +650,22 @@ void PrintRow(const Row& row) {
     char read[32] = "-", pts[32] = "-", bpb[32] = "-", bps[32] = "-", us[32] = "-";
     if (s.segments >= 0) std::snprintf(read, sizeof read, "%lld", static_cast<long long>(s.segments));
     if (s.answered) std::snprintf(pts, sizeof pts, "%lld", static_cast<long long>(s.points));
-    const double peak = static_cast<double>(r.maxrssKB) * 1024.0;
+    const double peak = r.peakMB * 1048576.0;
     if (row.bytes >= 1000000) std::snprintf(bpb, sizeof bpb, "%.2f", peak / static_cast<double>(row.bytes));
     if (s.segments >= 1000) {  // per segment only where segments are what the input is made of
         std::snprintf(bps, sizeof bps, "%.0f", peak / static_cast<double>(s.segments));
-        std::snprintf(us, sizeof us, "%.3f", r.wall * 1e6 / static_cast<double>(s.segments));
+        std::snprintf(us, sizeof us, "%.3f", r.seconds * 1e6 / static_cast<double>(s.segments));
     }
     std::string answer = "-";
     if (s.answered) {
         answer = (s.bom ? "[BOM] " : "") + s.head;
         if (!s.firstPt.empty()) answer += " | " + s.firstPt;
     } else if (r.timedOut) {
-        answer = "(killed after " + std::to_string(static_cast<int>(r.wall + 0.5)) + " s)";
+        answer = "(killed after " + std::to_string(static_cast<int>(r.seconds + 0.5)) + " s)";
     }
     std::printf("%-18s %9s  %-34s %9s %7s  %-44s %-3s %8.3f %8.3f %8.1f %7s %7s %8s\n", in.name.c_str(),
                 Size(row.bytes).c_str(), Shorten(in.documented, 34).c_str(), read, pts, Shorten(answer, 44).c_str(),
-                row.ok ? "yes" : "no", r.wall, r.user + r.sys, peak / 1048576.0, bpb, bps, us);
+                row.ok ? "yes" : "no", r.seconds, r.user + r.sys, peak / 1048576.0, bpb, bps, us);
     if (row.ok)
         std::printf("  OK      %s\n", in.name.c_str());
     else
@@ -835,7 +698,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     o.headless = fs::absolute(o.headless);
-    StartSpawner();
+    bench::StartSpawner();
     const bool ownWork = o.keep.empty();
     const fs::path work = ownWork
                               ? fs::temp_directory_path() /
@@ -894,7 +757,7 @@ int main(int argc, char** argv) {
                 const std::string label = r.input->name.substr(g.size() + 1);
                 if (r.run.timedOut && r.seen.segments > 0) {
                     std::printf("  %s: > %.0f us (killed);", label.c_str(),
-                                r.run.wall * 1e6 / static_cast<double>(r.seen.segments));
+                                r.run.seconds * 1e6 / static_cast<double>(r.seen.segments));
                     finished = false;
                     continue;
                 }
@@ -904,9 +767,9 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 const double n = static_cast<double>(r.seen.segments);
-                const double us = r.run.wall * 1e6 / n;
+                const double us = r.run.seconds * 1e6 / n;
                 std::printf("  %s: %.3f us, %.0f B;", label.c_str(), us,
-                            static_cast<double>(r.run.maxrssKB) * 1024.0 / n);
+                            r.run.peakMB * 1048576.0 / n);
                 // The change of time per segment, per tenfold size.
                 if (prevUs > 0 && n > prevN) worst = std::max(worst, std::pow(us / prevUs, 1 / std::log10(n / prevN)));
                 prevUs = us;
@@ -948,7 +811,7 @@ int main(int argc, char** argv) {
     std::printf("\n%zu inputs, %d OK, %d NOT OK (%d of them by the deadline alone)\n", rows.size(),
                 static_cast<int>(rows.size()) - bad, bad, slow);
 
-    StopSpawner();
+    bench::StopSpawner();
     if (ownWork) {
         std::error_code ec;
         fs::remove_all(work, ec);

@@ -28,26 +28,9 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
 #include "platform/TextFile.h"
+#include "support/Child.h"
 #include "support/Shapes.h"
 #include "util/MyFunc.h"
-
-#ifdef _WIN32
-#define PSAPI_VERSION 2
-#include <windows.h>
-#include <psapi.h>
-#else
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-extern char** environ;
-#endif
 
 namespace fs = std::filesystem;
 
@@ -264,235 +247,11 @@ std::string ExpectedAnswer(TJGdata& jg, const Collector& pts, const fs::path& sc
 
 // ---- programs as child processes ----------------------------------------------------------
 
-// One run of a program: its arguments, where its standard output goes (empty: nowhere)
-// and the seconds after which it is stopped (0: never).
-struct Command {
-    fs::path exe;
-    std::vector<fs::path> args;
-    fs::path out;
-    double limit = 0;
-};
-
-struct JobResult {
-    bool ok = false;
-    bool timedOut = false;  // stopped at its limit
-    double seconds = 0;     // wall time
-    double user = 0, sys = 0;
-    double peakMB = 0;
-};
-
-#ifdef _WIN32
-std::wstring Quoted(const fs::path& p) { return L"\"" + p.wstring() + L"\""; }
-
-double FileTimeSeconds(const FILETIME& t) {
-    return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) * 1e-7;
-}
-
-JobResult RunProcess(const Command& c) {
-    JobResult r;
-    std::wstring cmd = Quoted(c.exe);
-    for (const fs::path& a : c.args) cmd += L" " + Quoted(a);
-    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
-    HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, nullptr);
-    HANDLE out = c.out.empty() ? INVALID_HANDLE_VALUE
-                               : CreateFileW(c.out.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa,
-                                             CREATE_ALWAYS, 0, nullptr);
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    si.hStdOutput = out != INVALID_HANDLE_VALUE ? out : nul;
-    si.hStdError = nul;
-    PROCESS_INFORMATION pi{};
-    const auto t0 = Clock::now();
-    const BOOL started =
-        CreateProcessW(c.exe.wstring().c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-    if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
-    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
-    if (!started) return r;
-    const DWORD wait = c.limit > 0 ? static_cast<DWORD>(c.limit * 1000) : INFINITE;
-    if (WaitForSingleObject(pi.hProcess, wait) == WAIT_TIMEOUT) {
-        TerminateProcess(pi.hProcess, 1);
-        WaitForSingleObject(pi.hProcess, INFINITE);
-        r.timedOut = true;
-    }
-    r.seconds = Seconds(t0, Clock::now());
-    DWORD code = 1;
-    GetExitCodeProcess(pi.hProcess, &code);
-    FILETIME created, exited, kernel, user;
-    if (GetProcessTimes(pi.hProcess, &created, &exited, &kernel, &user)) {
-        r.user = FileTimeSeconds(user);
-        r.sys = FileTimeSeconds(kernel);
-    }
-    PROCESS_MEMORY_COUNTERS pmc{};
-    if (GetProcessMemoryInfo(pi.hProcess, &pmc, sizeof(pmc))) r.peakMB = pmc.PeakWorkingSetSize / 1048576.0;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    r.ok = !r.timedOut && code == 0;
-    return r;
-}
-
-void StartSpawner() {}
-void StopSpawner() {}
-#else
-double TimevalSeconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; }
-
-// Waits for the child until `limit` seconds after t0 and kills it then; true when
-// it was killed. A pidfd wakes exactly when the child ends; without one, polls.
-bool WaitOrKill(pid_t pid, double limit, Clock::time_point t0) {
-    if (!(limit > 0)) return false;
-    const auto deadline = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
-#ifdef SYS_pidfd_open
-    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    if (fd >= 0) {
-        int rc = 0;
-        do {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            pollfd p{fd, POLLIN, 0};
-            rc = poll(&p, 1, static_cast<int>(std::max<int64_t>(left, 0)));
-        } while (rc < 0 && errno == EINTR);
-        close(fd);
-        if (rc != 0) return false;
-        kill(pid, SIGKILL);
-        return true;
-    }
-#endif
-    while (Clock::now() < deadline) {
-        siginfo_t info{};
-        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
-            return false;
-        const timespec nap{0, 2000000};
-        nanosleep(&nap, nullptr);
-    }
-    kill(pid, SIGKILL);
-    return true;
-}
-
-JobResult SpawnAndWait(const Command& c) {
-    JobResult r;
-    const std::string exeS = c.exe.string();
-    std::vector<std::string> argS;
-    for (const fs::path& a : c.args) argS.push_back(a.string());
-    std::vector<char*> argv = {const_cast<char*>(exeS.c_str())};
-    for (std::string& a : argS) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string outS = c.out.empty() ? "/dev/null" : c.out.string();
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, outS.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const auto t0 = Clock::now();
-    const int rc = posix_spawn(&pid, exeS.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return r;
-    r.timedOut = WaitOrKill(pid, c.limit, t0);
-    int status = 0;
-    struct rusage ru {};
-    if (wait4(pid, &status, 0, &ru) != pid) return r;
-    r.seconds = Seconds(t0, Clock::now());
-    r.user = TimevalSeconds(ru.ru_utime);
-    r.sys = TimevalSeconds(ru.ru_stime);
-    r.peakMB = static_cast<double>(ru.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    r.ok = !r.timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return r;
-}
-
-// A child's peak resident size counts the address space it was spawned from (the
-// kernel carries the old mapping's high-water mark across exec), so the programs are
-// started from a small helper forked before this program holds any drawing. It takes
-// commands over a pipe: the limit, the number of strings, then each string with its
-// length (program, output, arguments).
-int g_request = -1, g_reply = -1;
-pid_t g_spawner = -1;
-
-bool WriteAll(int fd, const void* data, size_t len) {
-    const char* p = static_cast<const char*>(data);
-    while (len > 0) {
-        const ssize_t k = write(fd, p, len);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return false;
-        p += k;
-        len -= static_cast<size_t>(k);
-    }
-    return true;
-}
-
-bool ReadAll(int fd, void* data, size_t len) {
-    char* p = static_cast<char*>(data);
-    while (len > 0) {
-        const ssize_t k = read(fd, p, len);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return false;
-        p += k;
-        len -= static_cast<size_t>(k);
-    }
-    return true;
-}
-
-bool SendCommand(int fd, const Command& c) {
-    std::vector<std::string> strings = {c.exe.string(), c.out.string()};
-    for (const fs::path& a : c.args) strings.push_back(a.string());
-    const auto count = static_cast<uint32_t>(strings.size());
-    if (!WriteAll(fd, &c.limit, sizeof c.limit) || !WriteAll(fd, &count, sizeof count)) return false;
-    for (const std::string& s : strings) {
-        const auto len = static_cast<uint32_t>(s.size());
-        if (!WriteAll(fd, &len, sizeof len) || !WriteAll(fd, s.data(), len)) return false;
-    }
-    return true;
-}
-
-bool ReceiveCommand(int fd, Command& c) {
-    uint32_t count = 0;
-    if (!ReadAll(fd, &c.limit, sizeof c.limit) || !ReadAll(fd, &count, sizeof count) || count < 2) return false;
-    std::vector<std::string> strings(count);
-    for (std::string& s : strings) {
-        uint32_t len = 0;
-        if (!ReadAll(fd, &len, sizeof len)) return false;
-        s.resize(len);
-        if (!ReadAll(fd, s.data(), len)) return false;
-    }
-    c.exe = strings[0];
-    c.out = strings[1];
-    c.args.assign(strings.begin() + 2, strings.end());
-    return true;
-}
-
-void StartSpawner() {
-    int req[2], rep[2];
-    if (pipe(req) != 0 || pipe(rep) != 0) return;
-    const pid_t pid = fork();
-    if (pid < 0) return;
-    if (pid == 0) {
-        close(req[1]);
-        close(rep[0]);
-        for (Command c; ReceiveCommand(req[0], c);) {
-            const JobResult r = SpawnAndWait(c);
-            if (!WriteAll(rep[1], &r, sizeof r)) break;
-        }
-        _exit(0);
-    }
-    close(req[0]);
-    close(rep[1]);
-    g_spawner = pid;
-    g_request = req[1];
-    g_reply = rep[0];
-}
-
-void StopSpawner() {
-    if (g_spawner < 0) return;
-    close(g_request);  // the helper reads the end of its input and leaves
-    close(g_reply);
-    waitpid(g_spawner, nullptr, 0);
-}
-
-JobResult RunProcess(const Command& c) {
-    if (g_request < 0) return SpawnAndWait(c);
-    JobResult r;
-    if (!SendCommand(g_request, c) || !ReadAll(g_reply, &r, sizeof r)) return JobResult{};
-    return r;
-}
-#endif
+using bench::Command;
+using bench::RunProcess;
+using bench::StartSpawner;
+using bench::StopSpawner;
+using JobResult = bench::ChildResult;
 
 struct Row {
     std::string shape;
@@ -563,7 +322,7 @@ Row Measure(const Options& o, const shapes::Shape& shape, int32_t n, bool litera
     // Our whole job.
     const fs::path jobDir = o.work / "job";
     PlaceInput(input, jobDir);
-    row.job = RunProcess({o.headless, {jobDir}, {}, 0});
+    row.job = RunProcess(Command(o.headless, {jobDir}));
     const std::string got = ReadFile(jobDir / "JWC_TEMP.TXT");
     row.same = row.job.ok && got == want;
     row.check = !row.job.ok ? "DRIVER FAILED" : row.same ? "= in-process" : "DIFFERS";
@@ -572,7 +331,9 @@ Row Measure(const Options& o, const shapes::Shape& shape, int32_t n, bool litera
     if (literal && n <= o.referenceMax) {
         const fs::path litDir = o.work / "literal";
         PlaceInput(input, litDir);
-        row.literal = RunProcess({o.literal, {litDir}, {}, o.literalLimit});
+        Command lit(o.literal, {litDir});
+        lit.limit = o.literalLimit;
+        row.literal = RunProcess(lit);
         row.literalRun = true;
         if (row.literal.ok) {
             if (ReadFile(litDir / "JWC_TEMP.TXT") != got) {
@@ -590,7 +351,10 @@ Row Measure(const Options& o, const shapes::Shape& shape, int32_t n, bool litera
     // GEOS reads the input itself and counts its own points.
     if (geos) {
         const fs::path out = o.work / "geos.out";
-        row.geos = RunProcess({o.geos, {input}, out, o.geosLimit});
+        Command peer(o.geos, {input});
+        peer.out = out;
+        peer.limit = o.geosLimit;
+        row.geos = RunProcess(peer);
         row.geosRun = true;
         if (row.geos.ok) row.geosPoints = std::atoll(ReadFile(out).c_str());
         fs::remove(out);

@@ -28,6 +28,7 @@
 
 #include "app/FormView.h"
 #include "app/Unit1.h"
+#include "tests/support/Files.h"
 #include "tests/support/RecordingView.h"
 
 namespace fuzzcheck {
@@ -85,23 +86,9 @@ inline std::string Hex(double v) {
 // Checks run many thousands of times per second, so the folder is made once.
 class ScratchDir {
 public:
-    ScratchDir() {
-        std::random_device rd;
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        root_ = std::filesystem::temp_directory_path() /
-                std::string("rq62-fuzz-").append(std::to_string(stamp)).append("-").append(std::to_string(rd()));
-        std::filesystem::create_directories(root_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
     // An empty folder for one check (emptied again on every call).
     std::filesystem::path Fresh(const std::string& name) const {
-        const std::filesystem::path p = root_ / name;
+        const std::filesystem::path p = root_.File(name);
         std::error_code ec;
         std::filesystem::remove_all(p, ec);
         std::filesystem::create_directories(p);
@@ -109,7 +96,7 @@ public:
     }
 
 private:
-    std::filesystem::path root_;
+    testsupport::TempDir root_{"fuzz"};
 };
 
 inline const ScratchDir& Scratch() {
@@ -117,15 +104,8 @@ inline const ScratchDir& Scratch() {
     return dir;
 }
 
-inline void WriteBytes(const std::filesystem::path& p, std::string_view bytes) {
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string ReadBytes(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 // The four ways the host's file can begin: no mark (ANSI code page), UTF-8, UTF-16 LE, BE.
 inline std::string_view EncodingPrefix(uint8_t choice) {
