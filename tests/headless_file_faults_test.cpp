@@ -17,7 +17,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <windows.h>
+#include "support/StartProcess.h"
 #else
 #include <fcntl.h>
 #include <grp.h>
@@ -219,8 +219,7 @@ RunResult RunDriver(const fs::path& dir, const fs::path& logDir) {
     si.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
     si.hStdError = err;
     PROCESS_INFORMATION pi{};
-    const BOOL ok =
-        ::CreateProcessW(exe.wstring().c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    const bool ok = testsupport::StartProcess(exe, cmd, true, {}, si, pi);
     ::CloseHandle(err);
     if (!ok) {
         r.how = "cannot start " + exe.string() + " (error " + std::to_string(::GetLastError()) + ")";
@@ -289,8 +288,7 @@ public:
         std::wstring cmd = L"\"" + self + L"\"";
         ::SetEnvironmentVariableW(kHoldVariable, file.wstring().c_str());
         PROCESS_INFORMATION pi{};
-        const BOOL ok =
-            ::CreateProcessW(self.c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+        const bool ok = testsupport::StartProcess(self, cmd, true, {}, si, pi);
         ::SetEnvironmentVariableW(kHoldVariable, nullptr);
         ::CloseHandle(inRead);
         ::CloseHandle(outWrite);

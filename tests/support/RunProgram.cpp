@@ -1,7 +1,7 @@
 #include "support/RunProgram.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "support/StartProcess.h"
 #else
 #include <fcntl.h>
 #include <spawn.h>
@@ -32,8 +32,7 @@ int RunProgram(const fs::path& exe, const std::vector<fs::path>& args, const fs:
     si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     si.hStdError = err;
     PROCESS_INFORMATION pi{};
-    const BOOL ok = CreateProcessW(exe.wstring().c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                   &si, &pi);
+    const bool ok = StartProcess(exe, cmd, true, {}, si, pi);
     CloseHandle(err);
     if (!ok) return -1;
     WaitForSingleObject(pi.hProcess, INFINITE);

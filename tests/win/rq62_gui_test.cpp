@@ -18,6 +18,7 @@
 
 #include "form_test_support.h"
 #include "support/RunProgram.h"
+#include "support/StartProcess.h"
 #include "resources/Form1Layout.h"
 
 using formtest::ProgramDir;
@@ -234,8 +235,7 @@ public:
         std::wstring cmd = L"\"" + exe.wstring() + L"\"";
         STARTUPINFOW si{};
         si.cb = sizeof(si);
-        if (!CreateProcessW(exe.wstring().c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            exe.parent_path().wstring().c_str(), &si, &Process))
+        if (!testsupport::StartProcess(exe, cmd, false, exe.parent_path(), si, Process))
             return testing::AssertionFailure() << "cannot start " << exe.string() << ": " << GetLastError();
         if (!WaitUntil([&] { return (Dlg = FindWindowOf(Process.dwProcessId)) != nullptr; }, kWindowDeadlineMs))
             return testing::AssertionFailure() << "no visible dialog window within " << kWindowDeadlineMs << " ms";
@@ -651,6 +651,9 @@ TEST(DialogKeys, Edit1TakesAtMost16Characters) {
     PostMessageW(edit, EM_SETSEL, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return Send(edit, EM_GETSEL) == MAKELRESULT(0, 0); }));
     EXPECT_EQ(Text(edit), "1234567890abcdef");
+    // Closed as a user would, not killed: the next test starts right after this one ends.
+    d.Key(VK_ESCAPE, edit);
+    EXPECT_EQ(d.WaitExit(), 0);
 }
 
 struct TabCase {
