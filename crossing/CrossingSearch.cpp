@@ -58,7 +58,7 @@
 // The curve rule is applied when the pairs are replayed, with the same PairCrossing as
 // the nested loop. Inputs with far more crossing pairs than segments (many segments
 // through one point) run the nested loop itself instead, which holds no list of pairs.
-#include "app/CrossingSearch.h"
+#include "crossing/CrossingSearch.h"
 
 #include <algorithm>
 #include <cmath>
