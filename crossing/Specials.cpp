@@ -42,42 +42,57 @@ bool SpecialPairs::TryPair(uint32_t i, uint32_t j) {
     return pairs_.Keep(i, j);
 }
 
-// Each finite special is paired with the segments whose widened box meets its own
-// through a coarse grid of their boxes, instead of with all n. The column (row) of a
-// coordinate is the number of boundaries at or below it, boundaries being quantiles of
-// the specials' boxes, so crowded parts get narrow cells; the map is monotone, so two
-// boxes that meet share a cell, and a pair is taken only in the lowest cell that both hold.
-bool SpecialPairs::ByGrid(const std::vector<uint32_t>& fin) {
-    const size_t S = fin.size();
-    std::vector<Box> boxes(S);
-    for (size_t a = 0; a < S; ++a) boxes[a] = WidenedBox(lines_[fin[a]]);
-    std::vector<double> xs(S), ys(S), bx, by;
+// A coarse grid of the finite specials' widened boxes. The column (row) of a coordinate
+// is the number of boundaries at or below it, boundaries being quantiles of the boxes,
+// so crowded parts get narrow cells; the map is monotone, so two boxes that meet share
+// a cell.
+struct BoxGrid {
+    struct Range {
+        int32_t c0, c1, r0, r1;
+    };
+
+    explicit BoxGrid(const std::vector<Box>& boxes);
+
+    Range RangeOf(const Box& b) const { return {At(bx, b.xlo), At(bx, b.xhi), At(by, b.ylo), At(by, b.yhi)}; }
+    size_t Cell(int32_t iy, int32_t ix) const {
+        return static_cast<size_t>(iy) * static_cast<size_t>(nx) + static_cast<size_t>(ix);
+    }
+    // The lowest cell that two ranges share: where their pair is taken.
+    static std::pair<int32_t, int32_t> Lowest(const Range& p, const Range& q) {
+        return std::make_pair(std::max(p.r0, q.r0), std::max(p.c0, q.c0));
+    }
+
+    int32_t nx = 1, ny = 1;
+    std::vector<double> bx, by;        // the boundaries
+    std::vector<Range> ranges;         // per box
+    std::vector<uint32_t> start, members;  // per cell, the boxes that reach it
+
+private:
+    static int32_t At(const std::vector<double>& bounds, double v) {
+        return static_cast<int32_t>(std::upper_bound(bounds.begin(), bounds.end(), v) - bounds.begin());
+    }
+};
+
+BoxGrid::BoxGrid(const std::vector<Box>& boxes) {
+    const size_t S = boxes.size();
+    std::vector<double> xs(S), ys(S);
     for (size_t a = 0; a < S; ++a) {
         xs[a] = boxes[a].xlo;
         ys[a] = boxes[a].ylo;
     }
     std::sort(xs.begin(), xs.end());
     std::sort(ys.begin(), ys.end());
-    const auto at = [](const std::vector<double>& bounds, double v) -> int32_t {
-        return static_cast<int32_t>(std::upper_bound(bounds.begin(), bounds.end(), v) - bounds.begin());
-    };
-    struct Range {
-        int32_t c0, c1, r0, r1;
-    };
-    const auto rangeOf = [&](const Box& b) -> Range {
-        return {at(bx, b.xlo), at(bx, b.xhi), at(by, b.ylo), at(by, b.yhi)};
-    };
-    int32_t nx = std::max(1, static_cast<int32_t>(std::sqrt(static_cast<double>(S))));
-    int32_t ny = nx;
-    std::vector<Range> ranges(S);
-    for (;;) {
+    nx = std::max(1, static_cast<int32_t>(std::sqrt(static_cast<double>(S))));
+    ny = nx;
+    ranges.resize(S);
+    for (;;) {  // fewer cells until the boxes' registrations stay in proportion
         bx.clear();
         by.clear();
         for (int32_t k = 1; k < nx; ++k) bx.push_back(xs[static_cast<size_t>(k) * S / static_cast<size_t>(nx)]);
         for (int32_t k = 1; k < ny; ++k) by.push_back(ys[static_cast<size_t>(k) * S / static_cast<size_t>(ny)]);
         uint64_t total = 0;
         for (size_t a = 0; a < S; ++a) {
-            ranges[a] = rangeOf(boxes[a]);
+            ranges[a] = RangeOf(boxes[a]);
             total += static_cast<uint64_t>(ranges[a].c1 - ranges[a].c0 + 1) *
                      static_cast<uint64_t>(ranges[a].r1 - ranges[a].r0 + 1);
         }
@@ -85,32 +100,33 @@ bool SpecialPairs::ByGrid(const std::vector<uint32_t>& fin) {
         nx = std::max(1, nx / 2);
         ny = std::max(1, ny / 2);
     }
-    const auto cellOf = [&](int32_t iy, int32_t ix) {
-        return static_cast<size_t>(iy) * static_cast<size_t>(nx) + static_cast<size_t>(ix);
-    };
-    std::vector<uint32_t> start(cellOf(ny - 1, nx - 1) + 2, 0);
+    start.assign(Cell(ny - 1, nx - 1) + 2, 0);
     for (const Range& r : ranges)
         for (int32_t iy = r.r0; iy <= r.r1; ++iy)
-            for (int32_t ix = r.c0; ix <= r.c1; ++ix) ++start[cellOf(iy, ix) + 1];
+            for (int32_t ix = r.c0; ix <= r.c1; ++ix) ++start[Cell(iy, ix) + 1];
     for (size_t c = 0; c + 1 < start.size(); ++c) start[c + 1] += start[c];
-    std::vector<uint32_t> members(start.back());
-    {
-        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-        for (uint32_t a = 0; a < S; ++a)
-            for (int32_t iy = ranges[a].r0; iy <= ranges[a].r1; ++iy)
-                for (int32_t ix = ranges[a].c0; ix <= ranges[a].c1; ++ix) members[fill[cellOf(iy, ix)]++] = a;
-    }
-    const auto lowest = [](const Range& p, const Range& q) {
-        return std::make_pair(std::max(p.r0, q.r0), std::max(p.c0, q.c0));
-    };
+    members.resize(start.back());
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (uint32_t a = 0; a < S; ++a)
+        for (int32_t iy = ranges[a].r0; iy <= ranges[a].r1; ++iy)
+            for (int32_t ix = ranges[a].c0; ix <= ranges[a].c1; ++ix) members[fill[Cell(iy, ix)]++] = a;
+}
+
+// Each finite special is paired with the segments whose widened box meets its own
+// through the grid of the specials' boxes, instead of with all n; a pair is taken only
+// in the lowest cell that both hold.
+bool SpecialPairs::ByGrid(const std::vector<uint32_t>& fin) {
+    std::vector<Box> boxes(fin.size());
+    for (size_t a = 0; a < fin.size(); ++a) boxes[a] = WidenedBox(lines_[fin[a]]);
+    const BoxGrid g(boxes);
     // Specials with each other.
-    for (int32_t iy = 0; iy < ny; ++iy)
-        for (int32_t ix = 0; ix < nx; ++ix) {
-            const size_t cell = cellOf(iy, ix);
-            for (uint32_t p = start[cell]; p < start[cell + 1]; ++p)
-                for (uint32_t q = p + 1; q < start[cell + 1]; ++q) {
-                    const uint32_t a = members[p], b = members[q];
-                    if (lowest(ranges[a], ranges[b]) != std::make_pair(iy, ix)) continue;
+    for (int32_t iy = 0; iy < g.ny; ++iy)
+        for (int32_t ix = 0; ix < g.nx; ++ix) {
+            const size_t cell = g.Cell(iy, ix);
+            for (uint32_t p = g.start[cell]; p < g.start[cell + 1]; ++p)
+                for (uint32_t q = p + 1; q < g.start[cell + 1]; ++q) {
+                    const uint32_t a = g.members[p], b = g.members[q];
+                    if (BoxGrid::Lowest(g.ranges[a], g.ranges[b]) != std::make_pair(iy, ix)) continue;
                     const uint32_t i = std::min(fin[a], fin[b]), j = std::max(fin[a], fin[b]);
                     if (BoxesMeet(lines_[i], lines_[j]) && !TryPair(i, j)) return false;
                 }
@@ -118,13 +134,13 @@ bool SpecialPairs::ByGrid(const std::vector<uint32_t>& fin) {
     // Every other segment with the specials of its cells.
     for (uint32_t t = 0; t < n_; ++t) {
         if (cls_[t] & (kSkipped | kSpecial)) continue;
-        const Range r = rangeOf(WidenedBox(lines_[t]));
+        const BoxGrid::Range r = g.RangeOf(WidenedBox(lines_[t]));
         for (int32_t iy = r.r0; iy <= r.r1; ++iy)
             for (int32_t ix = r.c0; ix <= r.c1; ++ix) {
-                const size_t cell = cellOf(iy, ix);
-                for (uint32_t p = start[cell]; p < start[cell + 1]; ++p) {
-                    const uint32_t a = members[p];
-                    if (lowest(ranges[a], r) != std::make_pair(iy, ix)) continue;
+                const size_t cell = g.Cell(iy, ix);
+                for (uint32_t p = g.start[cell]; p < g.start[cell + 1]; ++p) {
+                    const uint32_t a = g.members[p];
+                    if (BoxGrid::Lowest(g.ranges[a], r) != std::make_pair(iy, ix)) continue;
                     const uint32_t i = std::min(fin[a], t), j = std::max(fin[a], t);
                     if (BoxesMeet(lines_[i], lines_[j]) && !TryPair(i, j)) return false;
                 }
