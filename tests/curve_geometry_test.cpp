@@ -334,6 +334,55 @@ TEST(CurveSinCos, ExactAtQuarterTurnsAndCloseToTheLibraryElsewhere) {
     EXPECT_TRUE(std::isnan(s) && std::isnan(c));
 }
 
+// ---- touching ellipses ----
+
+// The ellipse x^2/25 + y^2/9 = 1 and a circle of radius 2 above it, centred at (0, 5 + gap):
+// for gap 0 they touch at (0, 3). The crossings solve (1 - 25/9) y^2 - 2 c y + c^2 + 21 = 0
+// with x = +-5 sqrt(1 - y^2 / 9), worked out here in long double. S = 7 + gap, so the
+// touching tolerance is 7e-12.
+TEST(CurveTouch, EllipseAndCircleOnBothSidesOfTheTolerance) {
+    const double tol = 1e-12 * 7;
+    struct Row { double gap; int want; };
+    const Row rows[] = {{0, 1}, {0.5 * tol, 1}, {-0.5 * tol, 1}, {2 * tol, 0}, {-2 * tol, 2}, {-1e-6, 2}, {-0.5, 2}};
+    const Curve ellipse = Arc(0, 0, 5, 0, 0, 0.6, 0);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.gap);
+        const double cy = 5 + r.gap;
+        const Curve circle = Circ(0, cy, 2);
+        const long double c = cy;
+        const long double qa = 1.0L - 25.0L / 9, qb = -2 * c, qc = c * c + 21;
+        const long double q = -(qb - std::sqrt(qb * qb - 4 * qa * qc)) / 2;  // the root near 3
+        const long double y = qc / q;
+        const long double x = 5 * std::sqrt(std::max(0.0L, 1 - y * y / 9));
+        std::vector<Pt> want;
+        if (r.want == 1) want = {{0, static_cast<double>(y)}};
+        if (r.want == 2) want = {{static_cast<double>(-x), static_cast<double>(y)}, {static_cast<double>(x), static_cast<double>(y)}};
+        // Touching within the tolerance: the one point lies within the tolerance's reach.
+        const double reach = r.want == 1 ? 1e-5 : 1e-9 * 7;
+        ExpectPoints(Points(curves::CurveCurveCrossings(ellipse, circle)), want, reach);
+        ExpectPoints(Points(curves::CurveCurveCrossings(circle, ellipse)), want, reach);
+    }
+}
+
+// A segment's line y = 3 - gap and the same ellipse: touching when, mapped to the unit
+// circle, the line is within 7e-12 / 5 of it, that is |gap| <= 0.6 * 7e-12.
+TEST(CurveTouch, SegmentAndEllipseOnBothSidesOfTheTolerance) {
+    const double tol = 0.6 * 1e-12 * 7;
+    struct Row { double gap; int want; };
+    const Row rows[] = {{0, 1}, {0.5 * tol, 1}, {-0.5 * tol, 1}, {3 * tol, 2}, {-3 * tol, 0}};
+    const Curve ellipse = Arc(0, 0, 5, 0, 0, 0.6, 0);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.gap);
+        const double y = 3 - r.gap;
+        const long double x = 5 * std::sqrt(std::max(0.0L, 1 - static_cast<long double>(y) * y / 9));
+        std::vector<Pt> want;
+        if (r.want == 1) want = {{0, y}};
+        if (r.want == 2) want = {{static_cast<double>(-x), y}, {static_cast<double>(x), y}};
+        ExpectPoints(Points(curves::SegmentCurveCrossings(Seg(-7, y, 7, y), ellipse)), want,
+                     r.want == 1 ? 1e-5 : 1e-9 * 7);
+    }
+}
+
 // ---- the curve rule and the dimension attribute ----
 
 TEST(CurveRule, SameCurveNumberMeetingAtAnEndPointDrawsNoPoint) {
