@@ -265,6 +265,10 @@ bool Isolate(Along& f, std::vector<Event>& events) {
 
 // A curve that is an ellipse, or a pair of them, against another curve.
 int EllipseCurve(const Curve& p, const Curve& q, double tol, double* x, double* y) {
+    // Curves whose enclosing circles are clearly apart cannot meet.
+    const double dx = q.cx - p.cx, dy = q.cy - p.cy;
+    const double reach = (Max(p.a, p.b) + Max(q.a, q.b)) * (1 + 1e-9) + tol;
+    if (std::sqrt(dx * dx + dy * dy) > reach) return 0;
     Along f(p, q);
     if (!f.Ok()) return 0;
     std::vector<Event> events;
