@@ -5,8 +5,8 @@
 #include "crossing/CurveGeometry.h"
 
 #include <cmath>
+#include <cstddef>
 #include <utility>
-#include <vector>
 
 #include "util/MyFunc.h"
 
@@ -29,6 +29,7 @@ double Max(double a, double b) { return a > b ? a : b; }
 double Min(double a, double b) { return a < b ? a : b; }
 
 double Norm360(double deg) {
+    if (deg >= 0.0 && deg < 360.0) return deg;
     double r = std::fmod(deg, 360.0);
     if (r < 0) r += 360.0;
     if (r >= 360.0) r = 0.0;  // a tiny negative angle rounds up to a whole turn
@@ -151,9 +152,16 @@ public:
         const double la = std::sqrt(ax_ * ax_ + ay_ * ay_), lb = std::sqrt(bx_ * bx_ + by_ * by_);
         const double w = std::sqrt(w0x_ * w0x_ + w0y_ * w0y_) + la + lb;
         const double v = la + lb;
-        // Bounds per degree of t, with a thousandth to spare for their own rounding.
-        m1_ = 2 * w * v * kDegToRad * 1.001;
-        m2_ = 2 * (v * v + w * v) * kDegToRad * kDegToRad * 1.001;
+        // g = k0 + k1c cos t + k1s sin t + k2c cos 2t + k2s sin 2t; its harmonics'
+        // amplitudes h1, h2 bound |g'| by h1 + 2 h2 and |g''| by h1 + 4 h2 (per radian),
+        // tighter than 2WV and 2(V^2 + WV) and never above them.
+        const double k1c = 2 * (w0x_ * ax_ + w0y_ * ay_), k1s = 2 * (w0x_ * bx_ + w0y_ * by_);
+        const double k2c = (la * la - lb * lb) / 2, k2s = ax_ * bx_ + ay_ * by_;
+        const double h1 = std::sqrt(k1c * k1c + k1s * k1s), h2 = std::sqrt(k2c * k2c + k2s * k2s);
+        // Bounds per degree of t, with a thousandth and the rounding of g to spare.
+        const double slack = 16 * kUlp * (w * w + 1);
+        m1_ = ((h1 + 2 * h2) * 1.001 + slack) * kDegToRad;
+        m2_ = ((h1 + 4 * h2) * 1.001 + slack) * kDegToRad * kDegToRad;
         noise_ = 16 * kUlp * (w * w + 1);
         noiseD_ = 16 * kUlp * 2 * w * v * kDegToRad;
         ok_ = std::isfinite(m1_) && std::isfinite(m2_) && std::isfinite(noise_);
@@ -209,6 +217,19 @@ struct Event {
     bool root;  // a sign change; otherwise an interval too small to decide
 };
 
+// Events of one pair: a pair has at most four crossings, and rounding near a touch adds
+// a few more; more than this many means curves that run together (taken as overlapping).
+constexpr int kMaxEvents = 64;
+struct Events {
+    Event e[kMaxEvents];
+    int n = 0;
+    bool Push(Event v) {
+        if (n == kMaxEvents) return false;
+        e[n++] = v;
+        return true;
+    }
+};
+
 // The last bit of t at which g changes sign between lo and hi (g(lo) = glo != 0).
 double Bisect(Along& f, double lo, double hi, double glo) {
     for (int k = 0; k < 200; ++k) {
@@ -228,19 +249,20 @@ double Bisect(Along& f, double lo, double hi, double glo) {
 
 // The roots of g over [0, 360), each interval half-open so that a root on a boundary is
 // found once; false when the budget ran out.
-bool Isolate(Along& f, std::vector<Event>& events) {
+bool Isolate(Along& f, Events& events) {
     struct Interval { double t0, t1, g0, g1; };
-    std::vector<Interval> stack;
+    // Depth first, so the stack holds the first intervals and one per level of splitting.
+    constexpr int kStack = kFirstSplit + 40;
+    Interval stack[kStack];
+    int top = 0;
     const double step = 360.0 / kFirstSplit;
     double g[kFirstSplit + 1];
     for (int k = 0; k < kFirstSplit; ++k) g[k] = f.G(k * step);
     g[kFirstSplit] = g[0];  // the turn closes on t = 0
-    for (int k = kFirstSplit - 1; k >= 0; --k)
-        stack.push_back({k * step, (k + 1) * step, g[k], g[k + 1]});
-    while (!stack.empty()) {
+    for (int k = kFirstSplit - 1; k >= 0; --k) stack[top++] = {k * step, (k + 1) * step, g[k], g[k + 1]};
+    while (top > 0) {
         if (f.evals > kEvalBudget) return false;
-        const Interval iv = stack.back();
-        stack.pop_back();
+        const Interval iv = stack[--top];
         const double len = iv.t1 - iv.t0;
         const double mid = iv.t0 + len / 2;
         const double gm = f.G(mid);
@@ -248,17 +270,20 @@ bool Isolate(Along& f, std::vector<Event>& events) {
         const bool change = iv.g0 == 0 || (iv.g0 < 0) != (iv.g1 < 0);
         const bool monotone = std::fabs(f.D(mid)) > f.M2() * len / 2 + f.NoiseD();
         if (monotone || len <= kMinInterval) {
+            bool room = true;
             if (iv.g0 == 0) {
-                events.push_back({iv.t0, true});
+                room = events.Push({iv.t0, true});
             } else if (change && iv.g1 != 0) {
-                events.push_back({monotone ? Bisect(f, iv.t0, iv.t1, iv.g0) : mid, true});
+                room = events.Push({monotone ? Bisect(f, iv.t0, iv.t1, iv.g0) : mid, true});
             } else if (!monotone) {
-                events.push_back({mid, false});
+                room = events.Push({mid, false});
             }
+            if (!room) return false;
             continue;
         }
-        stack.push_back({mid, iv.t1, gm, iv.g1});
-        stack.push_back({iv.t0, mid, iv.g0, gm});
+        if (top + 2 > kStack) return false;  // cannot happen: 31 levels split 11.25 down to the least
+        stack[top++] = {mid, iv.t1, gm, iv.g1};
+        stack[top++] = {iv.t0, mid, iv.g0, gm};
     }
     return true;
 }
@@ -271,21 +296,21 @@ int EllipseCurve(const Curve& p, const Curve& q, double tol, double* x, double* 
     if (std::sqrt(dx * dx + dy * dy) > reach) return 0;
     Along f(p, q);
     if (!f.Ok()) return 0;
-    std::vector<Event> events;
+    Events events;
     if (!Isolate(f, events)) return 0;  // overlapping curves
     // Intervals that stayed undecided count only where the curves touch within tol.
-    std::vector<Event> kept;
-    for (const Event& e : events)
-        if (e.root || f.Dist(e.t) <= tol) kept.push_back(e);
-    const size_t n = kept.size();
+    Events kept;
+    for (int k = 0; k < events.n; ++k)
+        if (events.e[k].root || f.Dist(events.e[k].t) <= tol) kept.Push(events.e[k]);
+    const size_t n = static_cast<size_t>(kept.n);
     if (n == 0) return 0;
     // Neighbours (cyclically) with the curves within tol between them are one point.
-    std::vector<bool> joined(n, false);  // joined[i]: kept[i] and kept[i + 1] are one
+    bool joined[kMaxEvents] = {};  // joined[i]: kept[i] and kept[i + 1] are one
     size_t links = 0;
     if (n >= 2) {
         for (size_t i = 0; i < n; ++i) {
-            const double t0 = kept[i].t;
-            const double t1 = i + 1 < n ? kept[i + 1].t : kept[0].t + 360.0;
+            const double t0 = kept.e[i].t;
+            const double t1 = i + 1 < n ? kept.e[i + 1].t : kept.e[0].t + 360.0;
             joined[i] = f.Dist(t0 + (t1 - t0) / 2) <= tol;
             if (joined[i]) ++links;
         }
@@ -304,13 +329,29 @@ int EllipseCurve(const Curve& p, const Curve& q, double tol, double* x, double* 
             last = (last + 1) % n;
             ++span;
         }
-        double t0 = kept[first].t, t1 = kept[last].t;
+        double t0 = kept.e[first].t, t1 = kept.e[last].t;
         if (t1 < t0) t1 += 360.0;
         CurvePoint(p, t0 + (t1 - t0) / 2, x[count], y[count]);
         ++count;
         k += span;
     }
     return count;
+}
+
+// Taylor terms of sin and cos after their first, highest power first, signs folded in.
+constexpr double kSinTerms[] = {-1.0 / 355687428096000.0, 1.0 / 1307674368000.0, -1.0 / 6227020800.0,
+                                1.0 / 39916800.0,         -1.0 / 362880.0,       1.0 / 5040.0,
+                                -1.0 / 120.0,             1.0 / 6.0};
+constexpr double kCosTerms[] = {1.0 / 6402373705728000.0, -1.0 / 20922789888000.0, 1.0 / 87178291200.0,
+                                -1.0 / 479001600.0,       1.0 / 3628800.0,         -1.0 / 40320.0,
+                                1.0 / 720.0,              -1.0 / 24.0,             1.0 / 2.0};
+
+// Horner's rule, highest power first.
+template <size_t N>
+double Horner(const double (&k)[N], double z) {
+    double p = k[0];
+    for (size_t i = 1; i < N; ++i) p = p * z + k[i];
+    return p;
 }
 
 }  // namespace
@@ -328,25 +369,9 @@ void SinCosDeg(double deg, double& s, double& c) {
     if (complement) r = 90.0 - r;
     const double th = r * kDegToRad;
     const double z = th * th;
-    double ps = -1.0 / 355687428096000.0;  // -1/17!
-    ps = ps * z + 1.0 / 1307674368000.0;
-    ps = ps * z - 1.0 / 6227020800.0;
-    ps = ps * z + 1.0 / 39916800.0;
-    ps = ps * z - 1.0 / 362880.0;
-    ps = ps * z + 1.0 / 5040.0;
-    ps = ps * z - 1.0 / 120.0;
-    ps = ps * z + 1.0 / 6.0;
-    const double sinR = th - th * z * ps;
-    double pc = 1.0 / 6402373705728000.0;  // 1/18!
-    pc = pc * z - 1.0 / 20922789888000.0;
-    pc = pc * z + 1.0 / 87178291200.0;
-    pc = pc * z - 1.0 / 479001600.0;
-    pc = pc * z + 1.0 / 3628800.0;
-    pc = pc * z - 1.0 / 40320.0;
-    pc = pc * z + 1.0 / 720.0;
-    pc = pc * z - 1.0 / 24.0;
-    pc = pc * z + 1.0 / 2.0;
-    const double cosR = 1.0 - z * pc;
+    // sin r = th - th z (1/3! - z/5! + ...), cos r = 1 - z (1/2! - z/4! + ...).
+    const double sinR = th - th * z * Horner(kSinTerms, z);
+    const double cosR = 1.0 - z * Horner(kCosTerms, z);
     const double sr = complement ? cosR : sinR;
     const double cr = complement ? sinR : cosR;
     switch (quadrant) {

@@ -10,8 +10,9 @@
 // and 450 is 90; a start after the end wraps through 0). Equal angles mod 360 (0 and 360
 // included) are the whole turn, as is every circle record. For a circular arc (he = 1) t
 // is the angle itself. A radius or flatness <= 0, a value that is not finite, a centre
-// coordinate or axis beyond 1e150 (where squares would overflow) or the dimension
-// attribute (Attr & 4) make a curve that crosses nothing.
+// coordinate or axis beyond 1e150 or an axis below 1e-150 (where squares or reciprocals
+// would overflow) or the dimension attribute (Attr & 4) make a curve that crosses
+// nothing.
 //
 // Sizes and tolerances, per pair. S is the pair's coordinate size: the largest of
 // max(|x1|, |y1|, |x2|, |y2|) of a segment and max(|cx|, |cy|) + max(a, b) of a curve.
@@ -42,16 +43,18 @@
 //    first centre, half chord sqrt((r1 + r2 - d)(r1 + r2 + d)(d - r1 + r2)(d + r1 - r2)) / (2d).
 //  - A pair with an ellipse and another curve: the first ellipse of the pair is
 //    parametrised, the other curve's implicit form g = |M (p - c)|^2 - 1 (M turns by the
-//    tilt and scales by the axes) is a trigonometric polynomial of degree 2 in t, at most
-//    four roots. With W and V bounding |M(p - c)| and its derivative, |g'| <= 2WV and
-//    |g''| <= 2(V^2 + WV); an interval is dropped when |g(mid)| exceeds the first bound
-//    times half its length, taken as monotone when |g'(mid)| exceeds the second, split
-//    otherwise, down to 360 / 2^36 degrees. A monotone interval with a sign change is
-//    bisected to the last bit of t. So no crossing is missed except pairs closer than the
-//    smallest interval, which the touching rule joins; each point lies within about
-//    max(a, b) * eps_g / |g'(t)| of the exact crossing, eps_g being the rounding of g
-//    (about 8 * 2^-53 * (W^2 + 1)). A pair whose isolation needs more than 200000
-//    evaluations of g is taken as overlapping: no point.
+//    tilt and scales by the axes) is a trigonometric polynomial of degree 2 in t,
+//    g = k0 + h1 cos(t - f1) + h2 cos(2t - f2), at most four roots, so |g'| <= h1 + 2 h2
+//    and |g''| <= h1 + 4 h2 (per radian). The turn is cut into 32 intervals; an interval
+//    is dropped when |g(mid)| exceeds the first bound times half its length, taken as
+//    monotone when |g'(mid)| exceeds the second, split otherwise, down to 360 / 2^36
+//    degrees; each bound is widened by a thousandth and by eps_g, the rounding of g
+//    (16 * 2^-53 * (W^2 + 1), W bounding |M(p - c)|). A monotone interval with a sign
+//    change is bisected to the last bit of t. So no crossing is missed except pairs
+//    closer than the smallest interval, which the touching rule joins; each point lies
+//    within about max(a, b) * eps_g / |g'(t)| of the exact crossing. A pair whose
+//    isolation needs more than 200000 evaluations of g, or leaves more than 64
+//    candidates, is taken as overlapping: no point.
 //
 // Order of the points of one pair: increasing x, equal x by increasing y.
 //
