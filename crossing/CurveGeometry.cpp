@@ -145,23 +145,22 @@ int CircleCircle(const Curve& p, const Curve& q, double tol, double* x, double* 
 // w(t) = w0 + A cos t + B sin t, g(t) = |w|^2 - 1.
 class Along {
 public:
-    Along(const Curve& p, const Curve& q) : p_(p), q_(q) {
+    Along(const Curve& p, const Curve& q) : q_(q) {
         ToUnit(q, p.cx - q.cx, p.cy - q.cy, w0x_, w0y_);
         ToUnit(q, p.a * p.cosK, p.a * p.sinK, ax_, ay_);
         ToUnit(q, -p.b * p.sinK, p.b * p.cosK, bx_, by_);
         const double la = std::sqrt(ax_ * ax_ + ay_ * ay_), lb = std::sqrt(bx_ * bx_ + by_ * by_);
+        // W bounds |w| and V |w'|: the size of g's rounding and of its derivative's.
         const double w = std::sqrt(w0x_ * w0x_ + w0y_ * w0y_) + la + lb;
         const double v = la + lb;
-        // g = k0 + k1c cos t + k1s sin t + k2c cos 2t + k2s sin 2t; its harmonics'
-        // amplitudes h1, h2 bound |g'| by h1 + 2 h2 and |g''| by h1 + 4 h2 (per radian),
-        // tighter than 2WV and 2(V^2 + WV) and never above them.
+        // g = k0 + k1c cos t + k1s sin t + k2c cos 2t + k2s sin 2t; the amplitudes h1, h2 of
+        // its harmonics bound |g'| by h1 + 2 h2 and |g''| by h1 + 4 h2 (per radian).
         const double k1c = 2 * (w0x_ * ax_ + w0y_ * ay_), k1s = 2 * (w0x_ * bx_ + w0y_ * by_);
         const double k2c = (la * la - lb * lb) / 2, k2s = ax_ * bx_ + ay_ * by_;
         const double h1 = std::sqrt(k1c * k1c + k1s * k1s), h2 = std::sqrt(k2c * k2c + k2s * k2s);
-        // Bounds per degree of t, with a thousandth and the rounding of g to spare.
-        const double slack = 16 * kUlp * (w * w + 1);
-        m1_ = ((h1 + 2 * h2) * 1.001 + slack) * kDegToRad;
-        m2_ = ((h1 + 4 * h2) * 1.001 + slack) * kDegToRad * kDegToRad;
+        // Per degree of t, with a thousandth to spare for the bounds' own rounding.
+        m1_ = (h1 + 2 * h2) * 1.001 * kDegToRad;
+        m2_ = (h1 + 4 * h2) * 1.001 * kDegToRad * kDegToRad;
         noise_ = 16 * kUlp * (w * w + 1);
         noiseD_ = 16 * kUlp * 2 * w * v * kDegToRad;
         ok_ = std::isfinite(m1_) && std::isfinite(m2_) && std::isfinite(noise_);
@@ -205,7 +204,6 @@ private:
         wx = w0x_ + ax_ * c + bx_ * s;
         wy = w0y_ + ay_ * c + by_ * s;
     }
-    const Curve& p_;
     const Curve& q_;
     double w0x_ = 0, w0y_ = 0, ax_ = 0, ay_ = 0, bx_ = 0, by_ = 0;
     double m1_ = 0, m2_ = 0, noise_ = 0, noiseD_ = 0;

@@ -48,8 +48,8 @@
 //    and |g''| <= h1 + 4 h2 (per radian). The turn is cut into 32 intervals; an interval
 //    is dropped when |g(mid)| exceeds the first bound times half its length, taken as
 //    monotone when |g'(mid)| exceeds the second, split otherwise, down to 360 / 2^36
-//    degrees; each bound is widened by a thousandth and by eps_g, the rounding of g
-//    (16 * 2^-53 * (W^2 + 1), W bounding |M(p - c)|). A monotone interval with a sign
+//    degrees; each bound is widened by a thousandth and each test by eps_g, the
+//    rounding of g (16 * 2^-53 * (W^2 + 1), W bounding |M(p - c)|). A monotone interval with a sign
 //    change is bisected to the last bit of t. So no crossing is missed except pairs
 //    closer than the smallest interval, which the touching rule joins; each point lies
 //    within about max(a, b) * eps_g / |g'(t)| of the exact crossing. A pair whose
