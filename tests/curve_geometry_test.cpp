@@ -252,6 +252,56 @@ TEST(CurveBuilt, CrossingsAtChosenPointsOverMagnitudes) {
     }
 }
 
+// Distance of a point from a curve's ellipse, |g| / |grad g| in long double: close to
+// the true distance for points near the curve.
+long double CurveDistance(const Curve& c, double x, double y) {
+    const long double dx = static_cast<long double>(x) - c.cx, dy = static_cast<long double>(y) - c.cy;
+    const long double u = (dx * c.cosK + dy * c.sinK) / c.a, v = (-dx * c.sinK + dy * c.cosK) / c.b;
+    const long double gx = u / c.a, gy = v / c.b;
+    return std::fabs(u * u + v * v - 1) / (2 * std::sqrt(gx * gx + gy * gy));
+}
+
+// Random pairs of mixed magnitudes: whatever is reported lies on both entities (on the
+// curve within 1e-9 * S; no pair of this seed comes within the touching tolerance),
+// on the arcs and the segment, and no pair reports more than it can have.
+TEST(CurveBuilt, EveryReportedPointLiesOnBoth) {
+    shapes::Rng rng(1919);
+    const double mags[] = {1e-3, 1, 1e3, 1e7};
+    auto mag = [&] { return mags[rng.Int(0, 3)]; };
+    auto curve = [&](double m, double at) {
+        const double he = rng.Chance(0.4) ? 1.0 : rng.Range(0.2, 3);
+        return Arc(at + rng.Range(-m, m), at + rng.Range(-m, m), rng.Range(0.05, 1) * m, rng.Range(-720, 720),
+                   rng.Range(-720, 720), he, rng.Range(-360, 360));
+    };
+    for (int k = 0; k < 3000; ++k) {
+        SCOPED_TRACE(k);
+        // Mostly one magnitude, so that many pairs cross; sometimes two, sometimes far out.
+        const double m1 = mag(), m2 = rng.Chance(0.8) ? m1 : mag(), at = rng.Chance(0.3) ? mag() : 0;
+        const Curve c1 = curve(m1, at), c2 = curve(m2, at);
+        const TJwwEntLine s = Seg(at + rng.Range(-m1, m1), at + rng.Range(-m1, m1), at + rng.Range(-m1, m1),
+                                  at + rng.Range(-m1, m1));
+        const double sizeCC = std::max(c1.size, c2.size), sizeSC = std::max(c1.size, SegSize(s));
+        const CurvePoints cc = curves::CurveCurveCrossings(c1, c2);
+        const CurvePoints sc = curves::SegmentCurveCrossings(s, c1);
+        EXPECT_LE(cc.n, c1.circle && c2.circle ? 2 : 4);
+        EXPECT_LE(sc.n, 2);
+        for (int32_t i = 0; i < cc.n; ++i) {
+            const double reach = 1e-9 * sizeCC;
+            EXPECT_LE(CurveDistance(c1, cc.x[i], cc.y[i]), reach);
+            EXPECT_LE(CurveDistance(c2, cc.x[i], cc.y[i]), reach);
+            EXPECT_TRUE(curves::OnArc(c1, cc.x[i], cc.y[i], 1e-6 * sizeCC));
+            EXPECT_TRUE(curves::OnArc(c2, cc.x[i], cc.y[i], 1e-6 * sizeCC));
+        }
+        for (int32_t i = 0; i < sc.n; ++i) {
+            EXPECT_LE(CurveDistance(c1, sc.x[i], sc.y[i]), 1e-9 * sizeSC);
+            EXPECT_TRUE(curves::OnArc(c1, sc.x[i], sc.y[i], 1e-6 * sizeSC));
+            const double slack = 1e-8 + 4e-15 * sizeSC;
+            EXPECT_TRUE(std::min(s.x1, s.x2) - slack <= sc.x[i] && sc.x[i] <= std::max(s.x1, s.x2) + slack);
+            EXPECT_TRUE(std::min(s.y1, s.y2) - slack <= sc.y[i] && sc.y[i] <= std::max(s.y1, s.y2) + slack);
+        }
+    }
+}
+
 // ---- the arc's angle convention ----
 
 TEST(CurveArc, AnglesAreCounterClockwiseFromTheTiltedAxis) {
