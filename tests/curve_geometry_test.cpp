@@ -252,49 +252,74 @@ TEST(CurveBuilt, CrossingsAtChosenPointsOverMagnitudes) {
     }
 }
 
-// Distance of a point from a curve's ellipse, |g| / |grad g| in long double: close to
-// the true distance for points near the curve.
-long double CurveDistance(const Curve& c, double x, double y) {
-    const long double dx = static_cast<long double>(x) - c.cx, dy = static_cast<long double>(y) - c.cy;
-    const long double u = (dx * c.cosK + dy * c.sinK) / c.a, v = (-dx * c.sinK + dy * c.cosK) / c.b;
-    const long double gx = u / c.a, gy = v / c.b;
-    return std::fabs(u * u + v * v - 1) / (2 * std::sqrt(gx * gx + gy * gy));
-}
+// A curve's record with its shape in long double, for checks that do not go through
+// the curve's own precomputed fields.
+struct Rec {
+    TJwwEntArc arc;
+    Curve curve;
+    // Distance of a point from the ellipse, |g| / |grad g|: close to the true distance
+    // for points near it.
+    long double Distance(double x, double y) const {
+        const long double k = arc.ka * kPi / 180, a = arc.cr, b = static_cast<long double>(arc.cr) * arc.he;
+        const long double dx = static_cast<long double>(x) - arc.cx, dy = static_cast<long double>(y) - arc.cy;
+        const long double u = (dx * std::cos(k) + dy * std::sin(k)) / a, v = (-dx * std::sin(k) + dy * std::cos(k)) / b;
+        const long double gx = u / a, gy = v / b;
+        return std::fabs(u * u + v * v - 1) / (2 * std::sqrt(gx * gx + gy * gy));
+    }
+    // Whether the point's parameter angle lies within the arc, give or take the angle
+    // that the end points' positional tolerance (1e-8 + 4e-15 * S) spans.
+    bool OnArc(double x, double y, double size) const {
+        const long double minAxis = std::min<long double>(arc.cr, static_cast<long double>(arc.cr) * arc.he);
+        const long double slack = (1e-8 + 4e-15 * size) / minAxis * 180 / kPi * 1.01L + 1e-9L;
+        const long double k = arc.ka * kPi / 180;
+        const long double dx = static_cast<long double>(x) - arc.cx, dy = static_cast<long double>(y) - arc.cy;
+        const long double u = (dx * std::cos(k) + dy * std::sin(k)) / arc.cr;
+        const long double v = (-dx * std::sin(k) + dy * std::cos(k)) / (static_cast<long double>(arc.cr) * arc.he);
+        auto mod360 = [](long double d) { d = std::fmod(d, 360.0L); return d < 0 ? d + 360 : d; };
+        const long double s = mod360(arc.sa), e = mod360(arc.ea);
+        if (s == e) return true;
+        const long double sweep = mod360(e - s), rel = mod360(std::atan2(v, u) * 180 / kPi - s);
+        return rel <= sweep + slack || rel >= 360 - slack;
+    }
+};
 
 // Random pairs of mixed magnitudes: whatever is reported lies on both entities (on the
-// curve within 1e-9 * S; no pair of this seed comes within the touching tolerance),
-// on the arcs and the segment, and no pair reports more than it can have.
+// curve within 1e-9 * S, no pair of this seed coming within the touching tolerance; on
+// the arc by its parameter angle; in the segment's widened box), and no pair reports
+// more than it can have.
 TEST(CurveBuilt, EveryReportedPointLiesOnBoth) {
     shapes::Rng rng(1919);
     const double mags[] = {1e-3, 1, 1e3, 1e7};
     auto mag = [&] { return mags[rng.Int(0, 3)]; };
     auto curve = [&](double m, double at) {
-        const double he = rng.Chance(0.4) ? 1.0 : rng.Range(0.2, 3);
-        return Arc(at + rng.Range(-m, m), at + rng.Range(-m, m), rng.Range(0.05, 1) * m, rng.Range(-720, 720),
-                   rng.Range(-720, 720), he, rng.Range(-360, 360));
+        Rec r;
+        r.arc.cx = at + rng.Range(-m, m), r.arc.cy = at + rng.Range(-m, m), r.arc.cr = rng.Range(0.05, 1) * m;
+        r.arc.sa = rng.Range(-720, 720), r.arc.ea = rng.Range(-720, 720);
+        r.arc.he = rng.Chance(0.4) ? 1.0 : rng.Range(0.2, 3), r.arc.ka = rng.Range(-360, 360);
+        r.curve = curves::CurveFromArc(r.arc);
+        return r;
     };
     for (int k = 0; k < 3000; ++k) {
         SCOPED_TRACE(k);
         // Mostly one magnitude, so that many pairs cross; sometimes two, sometimes far out.
         const double m1 = mag(), m2 = rng.Chance(0.8) ? m1 : mag(), at = rng.Chance(0.3) ? mag() : 0;
-        const Curve c1 = curve(m1, at), c2 = curve(m2, at);
+        const Rec r1 = curve(m1, at), r2 = curve(m2, at);
         const TJwwEntLine s = Seg(at + rng.Range(-m1, m1), at + rng.Range(-m1, m1), at + rng.Range(-m1, m1),
                                   at + rng.Range(-m1, m1));
-        const double sizeCC = std::max(c1.size, c2.size), sizeSC = std::max(c1.size, SegSize(s));
-        const CurvePoints cc = curves::CurveCurveCrossings(c1, c2);
-        const CurvePoints sc = curves::SegmentCurveCrossings(s, c1);
-        EXPECT_LE(cc.n, c1.circle && c2.circle ? 2 : 4);
+        const double sizeCC = std::max(r1.curve.size, r2.curve.size), sizeSC = std::max(r1.curve.size, SegSize(s));
+        const CurvePoints cc = curves::CurveCurveCrossings(r1.curve, r2.curve);
+        const CurvePoints sc = curves::SegmentCurveCrossings(s, r1.curve);
+        EXPECT_LE(cc.n, r1.curve.circle && r2.curve.circle ? 2 : 4);
         EXPECT_LE(sc.n, 2);
         for (int32_t i = 0; i < cc.n; ++i) {
-            const double reach = 1e-9 * sizeCC;
-            EXPECT_LE(CurveDistance(c1, cc.x[i], cc.y[i]), reach);
-            EXPECT_LE(CurveDistance(c2, cc.x[i], cc.y[i]), reach);
-            EXPECT_TRUE(curves::OnArc(c1, cc.x[i], cc.y[i], 1e-6 * sizeCC));
-            EXPECT_TRUE(curves::OnArc(c2, cc.x[i], cc.y[i], 1e-6 * sizeCC));
+            for (const Rec* r : {&r1, &r2}) {
+                EXPECT_LE(r->Distance(cc.x[i], cc.y[i]), 1e-9 * sizeCC);
+                EXPECT_TRUE(r->OnArc(cc.x[i], cc.y[i], sizeCC));
+            }
         }
         for (int32_t i = 0; i < sc.n; ++i) {
-            EXPECT_LE(CurveDistance(c1, sc.x[i], sc.y[i]), 1e-9 * sizeSC);
-            EXPECT_TRUE(curves::OnArc(c1, sc.x[i], sc.y[i], 1e-6 * sizeSC));
+            EXPECT_LE(r1.Distance(sc.x[i], sc.y[i]), 1e-9 * sizeSC);
+            EXPECT_TRUE(r1.OnArc(sc.x[i], sc.y[i], sizeSC));
             const double slack = 1e-8 + 4e-15 * sizeSC;
             EXPECT_TRUE(std::min(s.x1, s.x2) - slack <= sc.x[i] && sc.x[i] <= std::max(s.x1, s.x2) + slack);
             EXPECT_TRUE(std::min(s.y1, s.y2) - slack <= sc.y[i] && sc.y[i] <= std::max(s.y1, s.y2) + slack);
