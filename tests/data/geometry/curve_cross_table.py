@@ -229,6 +229,10 @@ ROWS = [
     ("two crossed ellipses, four points", "A 1 1 5 0 360 0.4 0", "A 1 1 5 0 360 0.4 90", False),
     ("tilted elliptical arcs", "A 0 0 6 10 200 0.5 15", "A 2 1 4 -60 120 0.7 -40", False),
     ("elliptical arc and circular arc", "A 0 0 6 0 90 0.5 0", "A 5 2 2.5 90 270 1 0", False),
+    ("small circle near 1e-3", "L 0 0.0021 0.002 0.0019", "C 0.001 0.002 0.0005", False),
+    ("segment and arc far out", "L 9999970 10000003 10000030 10000004", "A 10000001 10000002 5 -30 100 1 12.5", False),
+    ("circles far out", "C 12345678.5 -9876543.25 1000.5", "C 12346000 -9876000 800", False),
+    ("tilted elliptical arc and circle far out", "A 1234567.5 7654321.25 300 10 250 0.45 33.3", "C 1234700 7654400 200", False),
 ]
 
 
