@@ -484,6 +484,14 @@ bool LayerLine(TJGdata& d, const TokenLine& tl) {
     return true;
 }
 
+// The width, height, spacing and colour of a free text style, tokens 1 to 4.
+void TakeSizes(const TokenLine& tl, double& w, double& h, double& spacing, int32_t& col) {
+    w = Num(tl, 1);
+    h = Num(tl, 2);
+    spacing = Num(tl, 3);
+    col = Int(tl, 4);
+}
+
 bool TextStyleLine(TJGdata& d, const TokenLine& tl) {
     const u16string_view t0 = tl.t(0);
     const int32_t n = tl.n;
@@ -493,23 +501,12 @@ bool TextStyleLine(TJGdata& d, const TokenLine& tl) {
         d.w_Font = font;
     } else if (StartsWith(t0, u"cn")) {
         const int32_t v = MyFunc::StrToInt0(Rest(t0, 2));
-        const bool sizes = v == 0 && n >= 5;
-        if (d.w_FlgMjs) {
-            d.CurMjs = v;
-            if (sizes) {
-                d.CurMjsW = Num(tl, 1);
-                d.CurMjsH = Num(tl, 2);
-                d.CurMjsD = Num(tl, 3);
-                d.CurMjsC = Int(tl, 4);
-            }
-            d.w_FlgMjs = false;
-        }
-        d.w_Mjs = v;
-        if (sizes) {
-            d.w_MjsW = Num(tl, 1);
-            d.w_MjsH = Num(tl, 2);
-            d.w_MjsD = Num(tl, 3);
-            d.w_MjsC = Int(tl, 4);
+        const bool first = d.w_FlgMjs;
+        Take(d.w_FlgMjs, d.CurMjs, d.w_Mjs, v);
+        // The free style carries its sizes and colour on the line.
+        if (v == 0 && n >= 5) {
+            if (first) TakeSizes(tl, d.CurMjsW, d.CurMjsH, d.CurMjsD, d.CurMjsC);
+            TakeSizes(tl, d.w_MjsW, d.w_MjsH, d.w_MjsD, d.w_MjsC);
         }
     } else if (StartsWith(t0, u"cc")) {
         d.w_Mbs = jwwrules::TextCc(t0.size() > 2 ? MyFunc::StrToInt0(t0.substr(2, 1)) : 0);
