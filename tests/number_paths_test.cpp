@@ -29,7 +29,7 @@ bool Reference(const std::string& token, double& out) {
     }
     const size_t mantissa = t.find_first_of("eE");
     if (t.substr(0, mantissa).find_first_of("0123456789") == std::string::npos) return false;  // no digit
-    if (t[0] == '.') t.insert(0, "0");
+    if (t[0] == '.') t = "0" + t;
     if (const size_t e = t.find_first_of("eE"); e != std::string::npos && e + 1 < t.size() && t[e + 1] == '+')
         t.erase(e + 1, 1);
     const auto r = std::from_chars(t.data(), t.data() + t.size(), out);
