@@ -1,6 +1,8 @@
 // Reading the entity lines of the host's JWC_TEMP.TXT: circles, arcs, texts and
 // dimensions, points and point markers, block insertions, solids (stored as the
 // simplest solid their coinciding points amount to) and line segments.
+#include <initializer_list>
+
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwGaibu_read.h"
 #include "exchange/JwwRules.h"
@@ -24,6 +26,12 @@ Pt PointAt(const TokenLine& tl, int32_t i) {
     return {Num(tl, i), Num(tl, i + 1)};
 }
 
+// Tokens 1, 2, ... of the line read as numbers into the fields given, in that order.
+void TakeNumbers(const TokenLine& tl, std::initializer_list<double*> fields) {
+    int32_t i = 1;
+    for (double* f : fields) *f = Num(tl, i++);
+}
+
 // The values that apply to one entity only.
 void EndEntity(TJGdata& d) {
     d.w_Attr = 0;
@@ -38,10 +46,7 @@ void FillText(const TJGdata& d, TJwwEntText& x, int32_t no, const TokenLine& tl)
     x.no = no;
     x.cc = d.w_Mbs;
     d.TakeTextStyle(x);
-    x.x1 = Num(tl, 1);
-    x.y1 = Num(tl, 2);
-    x.x2 = Num(tl, 3);
-    x.y2 = Num(tl, 4);
+    TakeNumbers(tl, {&x.x1, &x.y1, &x.x2, &x.y2});
     x.fo = d.w_Font;
     x.st = tl.t(5);
 }
@@ -115,20 +120,12 @@ void AddSolidOf4(TJGdata& d, Pt p1, Pt p2, Pt p3, Pt p4) {
 bool ReadCircleOrArc(TJGdata& d, const TokenLine& tl) {
     if (tl.n == 4) {
         TJwwEntCircle& c = AddEntity(d, kCircle, d.EntCirc, d.EntCircN);
-        c.cx = Num(tl, 1);
-        c.cy = Num(tl, 2);
-        c.cr = Num(tl, 3);
+        TakeNumbers(tl, {&c.cx, &c.cy, &c.cr});
         return true;
     }
     if (tl.n < 8) return false;
     TJwwEntArc& a = AddEntity(d, kArc, d.EntArc, d.EntArcN);
-    a.cx = Num(tl, 1);
-    a.cy = Num(tl, 2);
-    a.cr = Num(tl, 3);
-    a.sa = Num(tl, 4);
-    a.ea = Num(tl, 5);
-    a.he = Num(tl, 6);
-    a.ka = Num(tl, 7);
+    TakeNumbers(tl, {&a.cx, &a.cy, &a.cr, &a.sa, &a.ea, &a.he, &a.ka});
     return true;
 }
 
@@ -136,17 +133,13 @@ bool ReadPointOrMark(TJGdata& d, const TokenLine& tl) {
     if (tl.n == 3) {
         TJwwEntPnt& p = AddEntity(d, kPoint, d.EntPnt, d.EntPntN);
         p.att.Col = d.w_PtCol;
-        p.px = Num(tl, 1);
-        p.py = Num(tl, 2);
+        TakeNumbers(tl, {&p.px, &p.py});
         return true;
     }
     if (tl.n < 6) return false;
     TJwwEntMark& m = AddEntity(d, kMark, d.EntMark, d.EntMarkN);
     m.att.Col = d.w_PtCol;
-    m.px = Num(tl, 1);
-    m.py = Num(tl, 2);
-    m.bai = Num(tl, 3);
-    m.ang = Num(tl, 4);
+    TakeNumbers(tl, {&m.px, &m.py, &m.bai, &m.ang});
     m.cod = Int(tl, 5);
     return true;
 }
@@ -154,8 +147,7 @@ bool ReadPointOrMark(TJGdata& d, const TokenLine& tl) {
 bool ReadBlock(TJGdata& d, const TokenLine& tl) {
     if (tl.n < 4) return false;
     TJwwEntBlk& b = AddEntity(d, kBlock, d.EntBlk, d.EntBlkN);
-    b.px = Num(tl, 1);
-    b.py = Num(tl, 2);
+    TakeNumbers(tl, {&b.px, &b.py});
     b.nam = tl.t(3);
     return true;
 }
@@ -189,13 +181,7 @@ bool ReadRoundSolid(TJGdata& d, const TokenLine& tl) {
     if (tl.n < 9) return false;
     auto& s = AddRoundSolid<K>(d);
     s.Color = d.w_SlCol;
-    s.cx = Num(tl, 1);
-    s.cy = Num(tl, 2);
-    s.cr = Num(tl, 3);
-    s.he = Num(tl, 4);
-    s.ka = Num(tl, 5);
-    s.sa = Num(tl, 6);
-    s.da = Num(tl, 7);
+    TakeNumbers(tl, {&s.cx, &s.cy, &s.cr, &s.he, &s.ka, &s.sa, &s.da});
     if constexpr (K == kSolidC || K == kSolidD)
         s.fl = Int(tl, 8);
     else
