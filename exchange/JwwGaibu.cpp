@@ -1,6 +1,7 @@
 // The document's lifecycle, entity-list bookkeeping, attribute copying and the
 // colour / line-type code maps.
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwRules.h"
 
 #include "util/MyFunc.h"
 
@@ -131,7 +132,7 @@ void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
 
 void TJGdata::ResolveMjs(int32_t& mjs, double& mw, double& mh, double& md, int32_t& col, int32_t mode) const {
     if (mode == 1) col = ColNo(col);
-    if (mjs < 0 || mjs > 10) {
+    if (!jwwrules::IsTextStyle(mjs)) {
         mjs = CurMjs;
         if (mjs == 0) {
             mw = CurMjsW;

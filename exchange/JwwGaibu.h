@@ -398,19 +398,28 @@ public:
     // ===== end reader's section =====
 
     // ===== private helpers of the commands (JwwGaibu_write.cpp) — writer's section =====
+    // A line of a keyword and numbers (and a whole number after them when `tail` is
+    // given), kept by the buffer as its values.
+    void SendNumbers(std::string_view kw, std::initializer_list<double> nums, const int32_t* tail = nullptr);
+    // The buffer, ready for one more line: every line of the answer is counted here.
+    TMemBuffer& NextLine();
     // ===== end writer's section =====
 
     // ===== private helpers of re-emission/appending (JwwGaibu_entall.cpp) — their section =====
-    void S_EntLineAttr(const TJwwEntAttr& att, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
-    void S_EntTextStyle(const TJwwEntText& t, int32_t mcol);
-    void S_EntSolidCol(const TJwwEntAttr& att, int32_t color, int32_t col, int32_t scol);
-    bool S_EntIsCurveLine(int32_t pos, int32_t crv) const;
-    void S_EntOther(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                    int32_t a7, int32_t a8);
+    void SendLineAttrs(const TJwwEntAttr& att, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid);
+    void SendTextStyle(const TJwwEntText& t, int32_t mcol);
+    void SendSolidColour(const TJwwEntAttr& att, int32_t color, int32_t col, int32_t scol);
+    bool IsCurveLineAt(int32_t pos, int32_t crv) const;
+    // One line segment with its attributes; "pl" before it when it opens its curve's
+    // polyline, "#" after it when it closes it.
+    void SendSegment(int32_t no, bool opensCurve, bool closesCurve, int32_t lgrp, int32_t lay, int32_t col,
+                     int32_t ltp, int32_t wid);
+    void SendOther(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                   int32_t a7, int32_t a8);
     // The working text style: a numbered style's sizes and colour, else the working ones
     // (the reader's texts and the appenders' both take it).
-    void A_TextStyle(TJwwEntText& t) const;
-    void A_GiveAttr(int32_t entNBefore, const TJwwEntAttr& at);
+    void TakeTextStyle(TJwwEntText& t) const;
+    void GiveAttr(int32_t entNBefore, const TJwwEntAttr& at);
     // ===== end re-emission/appending section =====
 };
 

@@ -1,26 +1,19 @@
 // Appending by code: setters of the working attributes (no output) and one appender per
 // entity kind. An appended entity is stored exactly like one the host sent, so the
-// whole-document re-emission sends it back with the rest.
+// whole-document re-emission sends it back with the rest. The appenders test the rules
+// of JwwRules.h in plain double precision, on the values as the caller gives them; the
+// commands test again, in extended precision, when the entity is sent.
 #include <cmath>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwRules.h"
 #include "util/MyFunc.h"
 
 namespace {
 
-constexpr double kEps = 1e-10;
-
-// Appending tests in plain double precision, on the values as the caller gives them;
-// the commands test again, in extended precision, when the entity is sent.
-// Two points coincide when both coordinate differences are below the tolerance.
-bool CoincideDouble(double x1, double y1, double x2, double y2) {
-    return std::fabs(x2 - x1) < kEps && std::fabs(y2 - y1) < kEps;
+bool Coincide(double x1, double y1, double x2, double y2) {
+    return jwwrules::Coincide<double>(x1, y1, x2, y2);
 }
-
-bool IsZeroDouble(double v) {
-    return std::fabs(v) <= kEps;
-}
-
 
 }  // namespace
 
@@ -46,9 +39,7 @@ void TJGdata::A_Ltp(int32_t ltp, int32_t mode) {
 }
 
 void TJGdata::A_Wid(int32_t wid) {
-    if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > 30000) wid = 0;
-    w_Wid = wid;
+    w_Wid = jwwrules::Width(wid, CurWid);
 }
 
 void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
@@ -62,11 +53,11 @@ void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 }
 
 void TJGdata::A_Mbs(int32_t mbs) {
-    w_Mbs = (mbs >= 0 && mbs <= 8) ? mbs : 0;
+    w_Mbs = jwwrules::TextCc(mbs);
 }
 
 void TJGdata::A_Font(const std::u16string& fnt) {
-    w_Font = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
+    w_Font = jwwrules::Font(fnt, CurFont);
 }
 
 void TJGdata::A_PCol(int32_t col, int32_t mode) {
@@ -76,16 +67,11 @@ void TJGdata::A_PCol(int32_t col, int32_t mode) {
 }
 
 void TJGdata::A_SCol(int32_t col) {
-    if (col < 0 || col > 16777215) col = 0;
-    w_SlCol = col;
-    aSCol = col;
+    w_SlCol = aSCol = jwwrules::SolidColour(col);
 }
 
 void TJGdata::A_SColRGB(int32_t r, int32_t g, int32_t b) {
-    auto component = [](int32_t v) { return (v >= 0 && v <= 255) ? v : 0; };
-    const int32_t v = component(r) + component(g) * 256 + component(b) * 65536;
-    w_SlCol = v;
-    aSCol = v;
+    w_SlCol = aSCol = jwwrules::SolidColourRGB(r, g, b);
 }
 
 void TJGdata::A_Attr(int32_t att) {
@@ -97,9 +83,9 @@ void TJGdata::A_Attr(int32_t att) {
 
 // ---- shared steps of the appenders -------------------------------------------------------
 
-void TJGdata::A_TextStyle(TJwwEntText& t) const {
+void TJGdata::TakeTextStyle(TJwwEntText& t) const {
     t.cn = w_Mjs;
-    if (t.cn >= 1 && t.cn <= 10) {
+    if (jwwrules::IsNumberedStyle(t.cn)) {
         const TJwwMojisyu& s = Mojisyu[t.cn];
         t.mw = s.mw;
         t.mh = s.mh;
@@ -115,7 +101,7 @@ void TJGdata::A_TextStyle(TJwwEntText& t) const {
 
 // The second overload of every appender: when the first overload stored a record, that
 // record (whatever kind it turned out to be) takes the explicit attribute.
-void TJGdata::A_GiveAttr(int32_t entNBefore, const TJwwEntAttr& at) {
+void TJGdata::GiveAttr(int32_t entNBefore, const TJwwEntAttr& at) {
     if (EntN == entNBefore) return;
     VisitEntity(*this, EntNo[EntN - 1], Overloaded{
         [&](auto, auto& r) { r.att = at; },
@@ -124,7 +110,7 @@ void TJGdata::A_GiveAttr(int32_t entNBefore, const TJwwEntAttr& at) {
             d.lin.att = at;
             d.txt.att = at;
             // A styled dimension text keeps its style's colour.
-            if (d.txt.cn >= 1 && d.txt.cn <= 10) d.txt.att.Col = Mojisyu[d.txt.cn].col;
+            if (jwwrules::IsNumberedStyle(d.txt.cn)) d.txt.att.Col = Mojisyu[d.txt.cn].col;
         },
         [](auto, TJwwEntBlk&) {},  // no appender makes a block insertion
     }, [] {});
@@ -133,7 +119,7 @@ void TJGdata::A_GiveAttr(int32_t entNBefore, const TJwwEntAttr& at) {
 // ---- appenders (working attribute) ---------------------------------------------------------
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
-    if (CoincideDouble(ax1, ay1, ax2, ay2)) return;
+    if (Coincide(ax1, ay1, ax2, ay2)) return;
     TJwwEntLine& r = AddEntity(*this, kLine, EntLine, EntLineN);
     r.x1 = ax1;
     r.y1 = ay1;
@@ -149,8 +135,8 @@ void TJGdata::A_Ten(double ax, double ay) {
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
-    if (acod < -7 || acod > 11) acod = -3;
-    if (IsZeroDouble(abai)) abai = 1.0;
+    acod = jwwrules::MarkerCode(acod);
+    abai = jwwrules::MarkerScale<double>(abai);
     TJwwEntMark& r = AddEntity(*this, kMark, EntMark, EntMarkN);
     r.px = ax;
     r.py = ay;
@@ -161,7 +147,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-    if (ar <= kEps) return;
+    if (jwwrules::TooSmall<double>(ar)) return;
     TJwwEntCircle& r = AddEntity(*this, kCircle, EntCirc, EntCircN);
     r.cx = ax;
     r.cy = ay;
@@ -169,8 +155,9 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka) {
-    if (ar <= kEps) return;
-    if (IsZeroDouble(ah)) ah = 1.0;
+    if (jwwrules::TooSmall<double>(ar)) return;
+    // An appended arc with no flatness is a circular arc.
+    if (jwwrules::IsZero<double>(ah)) ah = 1.0;
     TJwwEntArc& r = AddEntity(*this, kArc, EntArc, EntArcN);
     r.cx = ax;
     r.cy = ay;
@@ -182,13 +169,13 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
 }
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, const std::u16string& am) {
-    if (IsZeroDouble(ax2) && IsZeroDouble(ay2)) return;
-    if (MyFunc::DelSpace(am).empty()) return;
-    if (ano < 0 || ano > 9) ano = 0;
+    if (jwwrules::NoDirection<double>(ax2, ay2)) return;
+    if (jwwrules::IsBlankText(am)) return;
+    ano = jwwrules::TextKind(ano);
     TJwwEntText& r = AddEntity(*this, kText, EntText, EntTextN);
     r.no = ano;
     r.cc = w_Mbs;
-    A_TextStyle(r);
+    TakeTextStyle(r);
     r.x1 = ax1;
     r.y1 = ay1;
     r.x2 = ax2;
@@ -199,10 +186,10 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2, double ty2,
                     const std::u16string& m) {
-    if (CoincideDouble(lx1, ly1, lx2, ly2)) return;
-    if (IsZeroDouble(tx2) && IsZeroDouble(ty2)) return;
+    if (Coincide(lx1, ly1, lx2, ly2)) return;
+    if (jwwrules::NoDirection<double>(tx2, ty2)) return;
     // A blank text becomes the line's length, as the dimension command writes it.
-    std::u16string label = MyFunc::DelSpace(m).empty() ? DimLengthText(lx1, ly1, lx2, ly2) : m;
+    std::u16string label = jwwrules::IsBlankText(m) ? DimLengthText(lx1, ly1, lx2, ly2) : m;
     TJwwEntDim& r = AddEntity(*this, kDim, EntDim, EntDimN);
     SetEntAttr(r.lin.att);
     SetEntAttr(r.txt.att);
@@ -213,7 +200,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     r.lin.y2 = ly2;
     r.txt.no = 2;
     r.txt.cc = w_Mbs;
-    A_TextStyle(r.txt);
+    TakeTextStyle(r.txt);
     r.txt.x1 = tx1;
     r.txt.y1 = ty1;
     r.txt.x2 = tx2;
@@ -223,7 +210,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
-    if (CoincideDouble(ax1, ay1, ax2, ay2)) return;
+    if (Coincide(ax1, ay1, ax2, ay2)) return;
     TJwwEntSld2& r = AddEntity(*this, kSolid2, EntSld2, EntSld2N);
     r.Color = w_SlCol;
     r.x1 = ax1;
@@ -233,7 +220,7 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
-    if (CoincideDouble(ax1, ay1, ax2, ay2) || CoincideDouble(ax2, ay2, ax3, ay3) || CoincideDouble(ax3, ay3, ax1, ay1)) return;
+    if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax2, ay2, ax3, ay3) || Coincide(ax3, ay3, ax1, ay1)) return;
     TJwwEntSld3& r = AddEntity(*this, kSolid3, EntSld3, EntSld3N);
     r.Color = w_SlCol;
     r.x1 = ax1;
@@ -259,7 +246,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
         r.x4 = ax4;
         r.y4 = ay4;
     };
-    ReduceSolid4([&](int i, int j) { return CoincideDouble(x[i], y[i], x[j], y[j]); },
+    ReduceSolid4([&](int i, int j) { return Coincide(x[i], y[i], x[j], y[j]); },
                  [&](int i, int j, int k) { A_Solid3(x[i], y[i], x[j], y[j], x[k], y[k]); }, whole);
 }
 
@@ -283,8 +270,7 @@ void FillCircular(T& r, int32_t color, double ax, double ay, double ar, double a
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                        int32_t acod) {
-    if (ar <= kEps || IsZeroDouble(ah)) return;
-    if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
+    if (jwwrules::RoundIsDegenerate<double>(ar, ah) || !jwwrules::IsSolidCCode(acod)) return;
     TJwwEntSldC& r = AddEntity(*this, kSolidC, EntSldC, EntSldCN);
     FillCircular(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.fl = acod;
@@ -292,8 +278,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                        int32_t acod) {
-    if (ar <= kEps || IsZeroDouble(ah)) return;
-    if (acod != 0 && acod != 100) return;
+    if (jwwrules::RoundIsDegenerate<double>(ar, ah) || !jwwrules::IsSolidDCode(acod)) return;
     TJwwEntSldC& r = AddEntity(*this, kSolidD, EntSldE, EntSldEN);
     FillCircular(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.fl = acod;
@@ -301,7 +286,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                        double ari) {
-    if (ar <= kEps || ari <= kEps || ari >= ar - kEps || IsZeroDouble(ah)) return;
+    if (jwwrules::RingIsDegenerate<double>(ar, ah, ari)) return;
     TJwwEntSldD& r = AddEntity(*this, kSolidO, EntSldO, EntSldON);
     FillCircular(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.ri = ari;
@@ -309,7 +294,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                        double ari) {
-    if (ar <= kEps || ari <= kEps || ari >= ar - kEps || IsZeroDouble(ah)) return;
+    if (jwwrules::RingIsDegenerate<double>(ar, ah, ari)) return;
     TJwwEntSldD& r = AddEntity(*this, kSolidG, EntSldG, EntSldGN);
     FillCircular(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.ri = ari;
@@ -324,7 +309,7 @@ template <class F>
 void WithAttr(TJGdata& d, const TJwwEntAttr& at, F&& append) {
     const int32_t before = d.EntN;
     append();
-    d.A_GiveAttr(before, at);
+    d.GiveAttr(before, at);
 }
 
 }  // namespace

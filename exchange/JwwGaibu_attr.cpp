@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwRules.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -31,50 +32,47 @@ std::u16string Keyed(const char16_t* kw, const std::u16string& value) {
     return s;
 }
 
+// The rule of every attribute command: a value the host was last told, with no change
+// flag set, is not sent again. Otherwise the value becomes the one told and the flag
+// is cleared, and true says that its line is to be sent.
+template <class T>
+bool Changed(bool& flag, T& told, const T& value) {
+    if (!flag && value == told) return false;
+    told = value;
+    flag = false;
+    return true;
+}
+
 }  // namespace
 
 void TJGdata::S_LGrp(int32_t lgrp) {
-    if (!w_FlgLGrp && lgrp == w_LGrp) return;
+    if (!Changed(w_FlgLGrp, w_LGrp, lgrp)) return;
     SendMem(Keyed(u"lg", Hex(lgrp)));
-    w_LGrp = lgrp;
-    w_FlgLGrp = false;
     // A layer number means nothing to the host without its group: resend it.
     w_FlgLay = true;
 }
 
 void TJGdata::S_Lay(int32_t lay) {
-    if (!w_FlgLay && lay == w_Lay) return;
-    SendMem(Keyed(u"ly", Hex(lay)));
-    w_Lay = lay;
-    w_FlgLay = false;
+    if (Changed(w_FlgLay, w_Lay, lay)) SendMem(Keyed(u"ly", Hex(lay)));
 }
 
 void TJGdata::S_Col(int32_t col, int32_t mode) {
     if (mode == 1) col = ColNo(col);
-    if (!w_FlgCol && col == w_Col) return;
+    if (!Changed(w_FlgCol, w_Col, col)) return;
     SendMem(Keyed(u"lc", MyFunc::IntStr(col)));
-    w_Col = col;
-    w_FlgCol = false;
     w_FlgSCol = false;
 }
 
 void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
     if (mode == 1) ltp = LtpNo(ltp);
-    if (!w_FlgLtp && ltp == w_Ltp) return;
-    SendMem(Keyed(u"lt", MyFunc::IntStr(ltp)));
-    w_Ltp = ltp;
-    w_FlgLtp = false;
+    if (Changed(w_FlgLtp, w_Ltp, ltp)) SendMem(Keyed(u"lt", MyFunc::IntStr(ltp)));
 }
 
 void TJGdata::S_Wid(int32_t wid) {
     // The host reads widths back only when it wrote them.
     if (!WidF) return;
-    if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > 30000) wid = 0;
-    if (!w_FlgWid && wid == w_Wid) return;
-    SendMem(Keyed(u"lw", MyFunc::IntStr(wid)));
-    w_Wid = wid;
-    w_FlgWid = false;
+    wid = jwwrules::Width(wid, CurWid);
+    if (Changed(w_FlgWid, w_Wid, wid)) SendMem(Keyed(u"lw", MyFunc::IntStr(wid)));
 }
 
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
@@ -103,32 +101,23 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 }
 
 void TJGdata::S_Mbs(int32_t mbs) {
-    if (mbs < 0 || mbs > 8) mbs = 0;
-    if (!w_FlgMbs && mbs == w_Mbs) return;
-    SendMem(Keyed(u"cc", MyFunc::IntStr(mbs)));
-    w_Mbs = mbs;
-    w_FlgMbs = false;
+    mbs = jwwrules::TextCc(mbs);
+    if (Changed(w_FlgMbs, w_Mbs, mbs)) SendMem(Keyed(u"cc", MyFunc::IntStr(mbs)));
 }
 
 void TJGdata::S_Font(const std::u16string& fnt) {
-    const std::u16string& name = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
-    if (!w_FlgFont && name == w_Font) return;
+    const std::u16string& name = jwwrules::Font(fnt, CurFont);
     // The quote makes the rest of the line one value, spaces included.
-    SendMem(Keyed(u"cn\"$", name));
-    w_Font = name;
-    w_FlgFont = false;
+    if (Changed(w_FlgFont, w_Font, name)) SendMem(Keyed(u"cn\"$", name));
 }
 
 void TJGdata::S_PCol(int32_t col, int32_t mode) {
     if (mode == 1) col = ColNo(col);
-    if (!w_FlgPCol && col == w_PtCol) return;
-    SendMem(Keyed(u"pn", MyFunc::IntStr(col)));
-    w_PtCol = col;
-    w_FlgPCol = false;
+    if (Changed(w_FlgPCol, w_PtCol, col)) SendMem(Keyed(u"pn", MyFunc::IntStr(col)));
 }
 
 void TJGdata::S_SCol(int32_t col) {
-    if (col < 0 || col > 0xFFFFFF) col = 0;
+    col = jwwrules::SolidColour(col);
     // "lc10 " selects colour 10 as well, so any other colour sent since forces a resend.
     if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
     SendMem(Keyed(u"lc10 ", MyFunc::IntStr(col)));
@@ -139,8 +128,7 @@ void TJGdata::S_SCol(int32_t col) {
 }
 
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
-    auto component = [](int32_t c) { return (c < 0 || c > 255) ? 0 : c; };
-    S_SCol(component(r) + component(g) * 256 + component(b) * 65536);
+    S_SCol(jwwrules::SolidColourRGB(r, g, b));
 }
 
 void TJGdata::S_Attr(int32_t att) {

@@ -1,33 +1,18 @@
 // Entity commands of the answer: one line (three for a dimension) per line segment,
 // point, point marker, circle, arc, text, dimension or solid, and the polyline
-// bracket and buffer. Degenerate entities are left out; the tolerance tests run in
-// long double so that a value of exactly 1e-10 as a double is not taken for zero.
+// bracket and buffer. Degenerate entities are left out by the rules of JwwRules.h,
+// compared in long double.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwRules.h"
 #include "util/MyFunc.h"
 
 namespace {
 
-constexpr long double kEps = 1e-10L;
-
-// The commands test in extended precision: 1e-10 as a double lies a little above 1e-10,
-// and a difference of exactly that value must not count as zero.
-
-bool CoincideExtended(double xp, double yp, double xq, double yq) {
-    return std::fabs(static_cast<long double>(xq) - xp) < kEps &&
-           std::fabs(static_cast<long double>(yq) - yp) < kEps;
-}
-
-bool TooSmallExtended(double r) {
-    return static_cast<long double>(r) <= kEps;
-}
-
-bool IsZeroExtended(double v) {
-    return std::fabs(static_cast<long double>(v)) <= kEps;
-}
+using Ext = long double;  // the commands compare in extended precision
 
 // The start of a text line: the keyword and its numbers, each number after one space.
 // It is built in one text kept for the thread, so sending a line allocates nothing;
@@ -44,13 +29,6 @@ std::u16string& Fields(std::u16string_view kw, std::initializer_list<double> num
     return line;
 }
 
-// A line of a keyword and numbers (and a whole number after them when `tail` is
-// given), kept by the buffer as its values.
-void SendNumbers(TJGdata& d, std::string_view kw, std::initializer_list<double> nums, const int32_t* tail = nullptr) {
-    ++d.t_MemN;
-    d.t_Mem.AppendNumbers(kw, nums, tail);
-}
-
 // The rest of the line is the text: no closing quote, nothing escaped.
 std::u16string& AppendText(std::u16string& line, const std::u16string& m) {
     line += u" \"";
@@ -58,27 +36,18 @@ std::u16string& AppendText(std::u16string& line, const std::u16string& m) {
     return line;
 }
 
-bool IsBlank(const std::u16string& m) {
-    return MyFunc::DelSpace(m).empty();
-}
-
-const char16_t* TextKeyword(int32_t no) {
-    static constexpr const char16_t* kByCode[10] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                    u"cp", u"ct", u"ck", u"cz", u"c2"};
-    return (no >= 1 && no <= 9) ? kByCode[no] : kByCode[0];
-}
-
 }  // namespace
 
 std::u16string DimLengthText(double lx1, double ly1, double lx2, double ly2) {
     const long double d = MyFunc::PointDist(lx1, ly1, lx2, ly2);
-    const long double steps = std::trunc(d / kEps + 0.5L);
-    return MyFunc::FloatStr(static_cast<double>(steps * kEps));
+    constexpr Ext kStep = jwwrules::Eps<Ext>();
+    const Ext steps = std::trunc(d / kStep + 0.5L);
+    return MyFunc::FloatStr(static_cast<double>(steps * kStep));
 }
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
-    if (CoincideExtended(x1, y1, x2, y2)) return;
-    SendNumbers(*this, "", {x1, y1, x2, y2});
+    if (jwwrules::Coincide<Ext>(x1, y1, x2, y2)) return;
+    SendNumbers("", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_PLineStart() {
@@ -117,91 +86,81 @@ void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
 }
 
 void TJGdata::S_Ten(double x, double y) {
-    SendNumbers(*this, "pt", {x, y});
+    SendNumbers("pt", {x, y});
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-    if (cod < -7 || cod > 11) cod = -3;
-    if (IsZeroExtended(bai)) bai = 1.0;
-    SendNumbers(*this, "pt", {x, y, bai, ang}, &cod);
+    cod = jwwrules::MarkerCode(cod);
+    bai = jwwrules::MarkerScale<Ext>(bai);
+    SendNumbers("pt", {x, y, bai, ang}, &cod);
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-    if (TooSmallExtended(r)) return;
-    SendNumbers(*this, "ci", {x, y, r});
+    if (jwwrules::TooSmall<Ext>(r)) return;
+    SendNumbers("ci", {x, y, r});
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-    if (TooSmallExtended(r) || IsZeroExtended(h)) return;
-    SendNumbers(*this, "ci", {x, y, r, sa, ea, h, ka});
+    if (jwwrules::RoundIsDegenerate<Ext>(r, h)) return;
+    SendNumbers("ci", {x, y, r, sa, ea, h, ka});
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m) {
-    if (IsZeroExtended(x2) && IsZeroExtended(y2)) return;
-    if (IsBlank(m)) return;
-    SendMem(AppendText(Fields(TextKeyword(no), {x1, y1, x2, y2}), m));
+    if (jwwrules::NoDirection<Ext>(x2, y2)) return;
+    if (jwwrules::IsBlankText(m)) return;
+    SendMem(AppendText(Fields(jwwrules::TextKeyword(no), {x1, y1, x2, y2}), m));
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
                     double tx1, double ty1, double tx2, double ty2, const std::u16string& m) {
-    if (CoincideExtended(lx1, ly1, lx2, ly2)) return;
-    if (IsZeroExtended(tx2) && IsZeroExtended(ty2)) return;
+    if (jwwrules::Coincide<Ext>(lx1, ly1, lx2, ly2)) return;
+    if (jwwrules::NoDirection<Ext>(tx2, ty2)) return;
     std::u16string label;
     const std::u16string* text = &m;
-    if (IsBlank(m)) {
+    if (jwwrules::IsBlankText(m)) {
         label = DimLengthText(lx1, ly1, lx2, ly2);
         text = &label;
     }
     SendMem(u"msg");
-    SendNumbers(*this, "", {lx1, ly1, lx2, ly2});
+    SendNumbers("", {lx1, ly1, lx2, ly2});
     SendMem(AppendText(Fields(u"cs", {tx1, ty1, tx2, ty2}), *text));
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
-    if (CoincideExtended(x1, y1, x2, y2)) return;
-    SendNumbers(*this, "sl", {x1, y1, x2, y2});
+    if (jwwrules::Coincide<Ext>(x1, y1, x2, y2)) return;
+    SendNumbers("sl", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-    if (CoincideExtended(x1, y1, x2, y2) || CoincideExtended(x1, y1, x3, y3) || CoincideExtended(x2, y2, x3, y3)) return;
-    SendNumbers(*this, "sl", {x1, y1, x2, y2, x3, y3});
+    if (jwwrules::Coincide<Ext>(x1, y1, x2, y2) || jwwrules::Coincide<Ext>(x1, y1, x3, y3) || jwwrules::Coincide<Ext>(x2, y2, x3, y3)) return;
+    SendNumbers("sl", {x1, y1, x2, y2, x3, y3});
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) {
     const double x[] = {x1, x2, x3, x4}, y[] = {y1, y2, y3, y4};
-    ReduceSolid4([&](int i, int j) { return CoincideExtended(x[i], y[i], x[j], y[j]); },
+    ReduceSolid4([&](int i, int j) { return jwwrules::Coincide<Ext>(x[i], y[i], x[j], y[j]); },
                  [&](int i, int j, int k) { S_Solid3(x[i], y[i], x[j], y[j], x[k], y[k]); },
-                 [&] { SendNumbers(*this, "sl", {x1, y1, x2, y2, x3, y3, x4, y4}); });
+                 [&] { SendNumbers("sl", {x1, y1, x2, y2, x3, y3, x4, y4}); });
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod) {
-    if (TooSmallExtended(r) || IsZeroExtended(h)) return;
-    if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
-    SendNumbers(*this, "sc", {x, y, r, h, ka, sa, da}, &cod);
+    if (jwwrules::RoundIsDegenerate<Ext>(r, h)) return;
+    if (!jwwrules::IsSolidCCode(cod)) return;
+    SendNumbers("sc", {x, y, r, h, ka, sa, da}, &cod);
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod) {
-    if (TooSmallExtended(r) || IsZeroExtended(h)) return;
-    if (cod != 0 && cod != 100) return;
-    SendNumbers(*this, "se", {x, y, r, h, ka, sa, da}, &cod);
+    if (jwwrules::RoundIsDegenerate<Ext>(r, h)) return;
+    if (!jwwrules::IsSolidDCode(cod)) return;
+    SendNumbers("se", {x, y, r, h, ka, sa, da}, &cod);
 }
-
-namespace {
-
-// The inner radius must be a real radius and lie inside the outer one.
-bool RingIsDegenerate(double r, double h, double ri) {
-    return TooSmallExtended(r) || TooSmallExtended(ri) || static_cast<long double>(ri) >= static_cast<long double>(r) - kEps ||
-           IsZeroExtended(h);
-}
-
-}  // namespace
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri) {
-    if (RingIsDegenerate(r, h, ri)) return;
-    SendNumbers(*this, "so", {x, y, r, h, ka, sa, da, ri});
+    if (jwwrules::RingIsDegenerate<Ext>(r, h, ri)) return;
+    SendNumbers("so", {x, y, r, h, ka, sa, da, ri});
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri) {
-    if (RingIsDegenerate(r, h, ri)) return;
-    SendNumbers(*this, "sg", {x, y, r, h, ka, sa, da, ri});
+    if (jwwrules::RingIsDegenerate<Ext>(r, h, ri)) return;
+    SendNumbers("sg", {x, y, r, h, ka, sa, da, ri});
 }

@@ -34,7 +34,7 @@ bool Stored(int32_t no, int32_t count) {
 
 }  // namespace
 
-void TJGdata::S_EntLineAttr(const TJwwEntAttr& att, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
+void TJGdata::SendLineAttrs(const TJwwEntAttr& att, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
                             int32_t wid) {
     S_LGrp(PickLayer(lgrp, att.LGrp));
     S_Lay(PickLayer(lay, att.Lay));
@@ -43,7 +43,7 @@ void TJGdata::S_EntLineAttr(const TJwwEntAttr& att, int32_t lgrp, int32_t lay, i
     S_Wid(PickValue(wid, att.Wid));
 }
 
-void TJGdata::S_EntTextStyle(const TJwwEntText& t, int32_t mcol) {
+void TJGdata::SendTextStyle(const TJwwEntText& t, int32_t mcol) {
     if (mcol == -1) {
         S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
     } else {
@@ -51,7 +51,7 @@ void TJGdata::S_EntTextStyle(const TJwwEntText& t, int32_t mcol) {
     }
 }
 
-void TJGdata::S_EntSolidCol(const TJwwEntAttr& att, int32_t color, int32_t col, int32_t scol) {
+void TJGdata::SendSolidColour(const TJwwEntAttr& att, int32_t color, int32_t col, int32_t scol) {
     if (col == -1) {
         if (att.Col == 10) {
             S_SCol(color);
@@ -67,43 +67,44 @@ void TJGdata::S_EntSolidCol(const TJwwEntAttr& att, int32_t color, int32_t col, 
 
 // ---- per-kind emitters ------------------------------------------------------------------
 
-void TJGdata::S_EntLine(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid) {
+void TJGdata::SendSegment(int32_t no, bool opensCurve, bool closesCurve, int32_t lgrp, int32_t lay, int32_t col,
+                          int32_t ltp, int32_t wid) {
     if (!Stored(no, EntLineN)) return;
     const TJwwEntLine& e = EntLine[no];
-    S_EntLineAttr(e.att, lgrp, lay, col, ltp, wid);
+    SendLineAttrs(e.att, lgrp, lay, col, ltp, wid);
+    if (opensCurve) S_PLineStart();
     S_Attr(e.att.Attr);
     S_Line(e.x1, e.y1, e.x2, e.y2);
+    if (closesCurve) S_PLineEnd();
 }
 
-bool TJGdata::S_EntIsCurveLine(int32_t pos, int32_t crv) const {
+void TJGdata::S_EntLine(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid) {
+    SendSegment(no, false, false, lgrp, lay, col, ltp, wid);
+}
+
+bool TJGdata::IsCurveLineAt(int32_t pos, int32_t crv) const {
     if (pos < 0 || pos > EntN - 1) return false;
     const TJwwEntNo& e = EntNo[pos];
     return e.yn == kLine && Stored(e.no, EntLineN) && EntLine[e.no].CrvNo == crv;
 }
 
+// `crv` is the curve whose polyline is open (0: none); `pos` + 1 is where the next
+// segment of this curve stands, if the curve goes on there.
 void TJGdata::S_EntLineP(int32_t no, int32_t pos, int32_t& crv, int32_t lgrp, int32_t lay, int32_t col,
                          int32_t ltp, int32_t wid) {
     if (!Stored(no, EntLineN)) return;
-    const TJwwEntLine& e = EntLine[no];
-    S_EntLineAttr(e.att, lgrp, lay, col, ltp, wid);
-    if (e.CrvNo > 0 && e.CrvNo != crv) {
-        S_PLineStart();
-        crv = e.CrvNo;
-    }
-    S_Attr(e.att.Attr);
-    S_Line(e.x1, e.y1, e.x2, e.y2);
-    // pos + 1 is where the next segment of this curve stands, if the curve goes on.
-    const bool goesOn = crv > 0 && pos < EntN - 1 && S_EntIsCurveLine(pos + 1, crv);
-    if (!goesOn) {
-        if (crv > 0) S_PLineEnd();
-        crv = 0;
-    }
+    const int32_t own = EntLine[no].CrvNo;
+    const bool opens = own > 0 && own != crv;
+    if (opens) crv = own;
+    const bool goesOn = crv > 0 && pos < EntN - 1 && IsCurveLineAt(pos + 1, crv);
+    SendSegment(no, opens, crv > 0 && !goesOn, lgrp, lay, col, ltp, wid);
+    if (!goesOn) crv = 0;
 }
 
 void TJGdata::S_EntCirc(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid) {
     if (!Stored(no, EntCircN)) return;
     const TJwwEntCircle& e = EntCirc[no];
-    S_EntLineAttr(e.att, lgrp, lay, col, ltp, wid);
+    SendLineAttrs(e.att, lgrp, lay, col, ltp, wid);
     S_Attr(e.att.Attr);
     S_Circle(e.cx, e.cy, e.cr);
 }
@@ -111,7 +112,7 @@ void TJGdata::S_EntCirc(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int3
 void TJGdata::S_EntArc(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid) {
     if (!Stored(no, EntArcN)) return;
     const TJwwEntArc& e = EntArc[no];
-    S_EntLineAttr(e.att, lgrp, lay, col, ltp, wid);
+    SendLineAttrs(e.att, lgrp, lay, col, ltp, wid);
     S_Attr(e.att.Attr);
     S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
 }
@@ -121,32 +122,37 @@ void TJGdata::S_EntText(int32_t no, int32_t lgrp, int32_t lay, int32_t mcol, int
     const TJwwEntText& e = EntText[no];
     S_LGrp(PickLayer(lgrp, e.att.LGrp));
     S_Lay(PickLayer(lay, e.att.Lay));
-    S_EntTextStyle(e, mcol);
+    SendTextStyle(e, mcol);
     S_Mbs(PickValue(mbs, e.cc));
     S_Font(e.fo);
     S_Attr(e.att.Attr);
     S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
 }
 
+namespace {
+
+// Points and point markers: layer group, layer, point colour, width and attribute.
+void SendPointAttrs(TJGdata& d, const TJwwEntAttr& att, int32_t lgrp, int32_t lay, int32_t col, int32_t wid) {
+    d.S_LGrp(PickLayer(lgrp, att.LGrp));
+    d.S_Lay(PickLayer(lay, att.Lay));
+    d.S_PCol(PickValue(col, att.Col), 0);
+    d.S_Wid(PickValue(wid, att.Wid));
+    d.S_Attr(att.Attr);
+}
+
+}  // namespace
+
 void TJGdata::S_EntPnt(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t wid) {
     if (!Stored(no, EntPntN)) return;
     const TJwwEntPnt& e = EntPnt[no];
-    S_LGrp(PickLayer(lgrp, e.att.LGrp));
-    S_Lay(PickLayer(lay, e.att.Lay));
-    S_PCol(PickValue(col, e.att.Col), 0);
-    S_Wid(PickValue(wid, e.att.Wid));
-    S_Attr(e.att.Attr);
+    SendPointAttrs(*this, e.att, lgrp, lay, col, wid);
     S_Ten(e.px, e.py);
 }
 
 void TJGdata::S_EntMark(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t wid) {
     if (!Stored(no, EntMarkN)) return;
     const TJwwEntMark& e = EntMark[no];
-    S_LGrp(PickLayer(lgrp, e.att.LGrp));
-    S_Lay(PickLayer(lay, e.att.Lay));
-    S_PCol(PickValue(col, e.att.Col), 0);
-    S_Wid(PickValue(wid, e.att.Wid));
-    S_Attr(e.att.Attr);
+    SendPointAttrs(*this, e.att, lgrp, lay, col, wid);
     S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
 }
 
@@ -159,7 +165,7 @@ void TJGdata::S_EntDim(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32
     S_Col(PickValue(col, e.lin.att.Col), 0);
     S_Ltp(PickValue(ltp, e.lin.att.Ltp), 0);
     S_Wid(PickValue(wid, e.lin.att.Wid));
-    S_EntTextStyle(e.txt, mcol);
+    SendTextStyle(e.txt, mcol);
     S_Mbs(PickValue(mbs, e.txt.cc));
     S_Font(e.txt.fo);
     S_Attr(e.att.Attr);
@@ -177,7 +183,7 @@ void EmitSolid(TJGdata& d, const std::vector<T>& arr, int32_t count, int32_t no,
     const T& e = arr[no];
     d.S_LGrp(PickLayer(lgrp, e.att.LGrp));
     d.S_Lay(PickLayer(lay, e.att.Lay));
-    d.S_EntSolidCol(e.att, e.Color, col, scol);
+    d.SendSolidColour(e.att, e.Color, col, scol);
     if (wid) d.S_Wid(PickValue(*wid, e.att.Wid));
     d.S_Attr(e.att.Attr);
     send(e);
@@ -222,7 +228,7 @@ void TJGdata::S_EntSldG(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int3
 
 // Kinds 2 to 15, each to its own emitter with the arguments that kind takes (a text its
 // text colours, a solid its solid colour); block insertions and unknown codes send nothing.
-void TJGdata::S_EntOther(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+void TJGdata::SendOther(const TJwwEntNo& e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                          int32_t a6, int32_t a7, int32_t a8) {
     switch (e.yn) {
     case kCircle: S_EntCirc(e.no, a1, a2, a3, a4, a5); break;
@@ -257,7 +263,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
         if (e.yn == kLine) {
             S_EntLine(e.no, a1, a2, a3, a4, a5);
         } else {
-            S_EntOther(e, a1, a2, a3, a4, a5, a6, a7, a8);
+            SendOther(e, a1, a2, a3, a4, a5, a6, a7, a8);
         }
     }
     S_LGrp(CurLGrp);
@@ -271,14 +277,14 @@ using CurveSegments = std::vector<std::pair<int32_t, int32_t>>;
 
 // The first pass of the polyline re-emission: every entity in list order but the curve
 // segments, which are gathered so that the curve pass visits each one once instead of
-// rescanning the list per curve. False when Escape stopped it.
+// rescanning the list per curve. A segment of no curve goes as S_EntAll sends it.
+// False when Escape stopped it.
 bool ListPass(TJGdata& d, const int32_t (&a)[8], CurveSegments& curveSegs) {
-    int32_t crv = 0;
     for (int32_t i = 0; i < d.EntN; ++i) {
         if (i % 100 == 0 && EscPressed(d)) return false;
         const TJwwEntNo e = d.EntNo[i];
         if (e.yn != kLine) {
-            d.S_EntOther(e, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+            d.SendOther(e, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
             continue;
         }
         if (!Stored(e.no, d.EntLineN)) continue;
@@ -286,13 +292,14 @@ bool ListPass(TJGdata& d, const int32_t (&a)[8], CurveSegments& curveSegs) {
         if (c > 0)
             curveSegs.emplace_back(c, i);
         else
-            d.S_EntLineP(e.no, i, crv, a[0], a[1], a[2], a[3], a[4]);
+            d.S_EntLine(e.no, a[0], a[1], a[2], a[3], a[4]);
     }
     return true;
 }
 
 // The second pass: each curve number from 1 to the largest, its segments in list order
-// as one polyline; Escape is polled once per curve number. False when it stopped.
+// as one polyline, opened before the first and closed after the last; Escape is polled
+// once per curve number. False when it stopped.
 bool CurvePass(TJGdata& d, const int32_t (&a)[8], CurveSegments& curveSegs) {
     if (curveSegs.empty()) return true;
     std::sort(curveSegs.begin(), curveSegs.end());
@@ -301,13 +308,9 @@ bool CurvePass(TJGdata& d, const int32_t (&a)[8], CurveSegments& curveSegs) {
     size_t k = 0;
     for (int64_t c = 1; c <= maxCrv; ++c) {
         if (EscPressed(d)) return false;
-        int32_t crv = 0;
-        for (; k < n && curveSegs[k].first == c; ++k) {
-            const int32_t i = curveSegs[k].second;
-            // One before the next segment of this curve, or past the end of the list.
-            const int32_t pos =
-                (k + 1 < n && curveSegs[k + 1].first == c) ? curveSegs[k + 1].second - 1 : d.EntN + 1;
-            d.S_EntLineP(d.EntNo[i].no, pos, crv, a[0], a[1], a[2], a[3], a[4]);
+        for (const size_t first = k; k < n && curveSegs[k].first == c; ++k) {
+            const bool last = k + 1 == n || curveSegs[k + 1].first != c;
+            d.SendSegment(d.EntNo[curveSegs[k].second].no, k == first, last, a[0], a[1], a[2], a[3], a[4]);
         }
     }
     return true;

@@ -12,6 +12,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwGaibu_read.h"
+#include "exchange/JwwRules.h"
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
@@ -351,14 +352,6 @@ u16string_view Rest(u16string_view t, size_t k) {
     return k < t.size() ? t.substr(k) : u16string_view();
 }
 
-double Num(const TokenLine& tl, int32_t i) {
-    return MyFunc::StrToFloat0(tl.t(i));
-}
-
-int32_t Int(const TokenLine& tl, int32_t i) {
-    return MyFunc::StrToInt0(tl.t(i));
-}
-
 // The layer group or layer of "lg"/"ly": one hexadecimal digit right after the keyword.
 int32_t LayerDigit(u16string_view t0) {
     if (t0.size() < 3) return 0;
@@ -445,6 +438,16 @@ bool HeaderLine(TJGdata& d, const TokenLine& tl) {
     return true;
 }
 
+// The first line of a setting (its change flag still set) gives the host's current
+// value; every line gives the working one.
+void Take(bool& first, int32_t& current, int32_t& working, int32_t v) {
+    if (first) {
+        current = v;
+        first = false;
+    }
+    working = v;
+}
+
 bool LayerLine(TJGdata& d, const TokenLine& tl) {
     const u16string_view t0 = tl.t(0);
     const int32_t n = tl.n;
@@ -459,49 +462,34 @@ bool LayerLine(TJGdata& d, const TokenLine& tl) {
     }
     if (StartsWith(t0, u"lg")) {
         const int32_t v = LayerDigit(t0);
-        if (d.w_FlgLGrp) {
-            d.CurLGrp = v;
-            d.w_FlgLGrp = false;
-        }
-        d.w_LGrp = v;
+        Take(d.w_FlgLGrp, d.CurLGrp, d.w_LGrp, v);
         if (n >= 2) d.LGrpStat[v] = Int(tl, 1);
     } else if (StartsWith(t0, u"ly")) {
-        const int32_t v = LayerDigit(t0);
-        if (d.w_FlgLay) {
-            d.CurLay = v;
-            d.w_FlgLay = false;
-        }
-        d.w_Lay = v;
+        Take(d.w_FlgLay, d.CurLay, d.w_Lay, LayerDigit(t0));
         const int32_t at = WorkingLayerIndex(d);
         if (n >= 2 && at >= 0) d.LayStat[at] = Int(tl, 1);
     } else if (StartsWith(t0, u"lc")) {
         const int32_t v = MyFunc::StrToInt0(Rest(t0, 2));
-        if (d.w_FlgCol) {
-            d.CurCol = v;
-            d.w_FlgCol = false;
-        }
-        d.w_Col = v;
+        Take(d.w_FlgCol, d.CurCol, d.w_Col, v);
         if (v == 10 && n >= 2) d.w_SlCol = Int(tl, 1);
     } else if (StartsWith(t0, u"lt")) {
-        const int32_t v = MyFunc::StrToInt0(Rest(t0, 2));
-        if (d.w_FlgLtp) {
-            d.CurLtp = v;
-            d.w_FlgLtp = false;
-        }
-        d.w_Ltp = v;
+        Take(d.w_FlgLtp, d.CurLtp, d.w_Ltp, MyFunc::StrToInt0(Rest(t0, 2)));
     } else if (StartsWith(t0, u"lw")) {
-        const int32_t v = MyFunc::StrToInt0(Rest(t0, 2));
-        if (d.w_FlgWid) {
-            d.CurWid = v;
-            d.w_FlgWid = false;
-        }
-        d.w_Wid = v;
+        Take(d.w_FlgWid, d.CurWid, d.w_Wid, MyFunc::StrToInt0(Rest(t0, 2)));
         d.WidF = true;
     } else {
         return false;
     }
     d.w_CrvFl = false;
     return true;
+}
+
+// The width, height, spacing and colour of a free text style, tokens 1 to 4.
+void TakeSizes(const TokenLine& tl, double& w, double& h, double& spacing, int32_t& col) {
+    w = Num(tl, 1);
+    h = Num(tl, 2);
+    spacing = Num(tl, 3);
+    col = Int(tl, 4);
 }
 
 bool TextStyleLine(TJGdata& d, const TokenLine& tl) {
@@ -513,27 +501,15 @@ bool TextStyleLine(TJGdata& d, const TokenLine& tl) {
         d.w_Font = font;
     } else if (StartsWith(t0, u"cn")) {
         const int32_t v = MyFunc::StrToInt0(Rest(t0, 2));
-        const bool sizes = v == 0 && n >= 5;
-        if (d.w_FlgMjs) {
-            d.CurMjs = v;
-            if (sizes) {
-                d.CurMjsW = Num(tl, 1);
-                d.CurMjsH = Num(tl, 2);
-                d.CurMjsD = Num(tl, 3);
-                d.CurMjsC = Int(tl, 4);
-            }
-            d.w_FlgMjs = false;
-        }
-        d.w_Mjs = v;
-        if (sizes) {
-            d.w_MjsW = Num(tl, 1);
-            d.w_MjsH = Num(tl, 2);
-            d.w_MjsD = Num(tl, 3);
-            d.w_MjsC = Int(tl, 4);
+        const bool first = d.w_FlgMjs;
+        Take(d.w_FlgMjs, d.CurMjs, d.w_Mjs, v);
+        // The free style carries its sizes and colour on the line.
+        if (v == 0 && n >= 5) {
+            if (first) TakeSizes(tl, d.CurMjsW, d.CurMjsH, d.CurMjsD, d.CurMjsC);
+            TakeSizes(tl, d.w_MjsW, d.w_MjsH, d.w_MjsD, d.w_MjsC);
         }
     } else if (StartsWith(t0, u"cc")) {
-        const int32_t v = t0.size() > 2 ? MyFunc::StrToInt0(t0.substr(2, 1)) : 0;
-        d.w_Mbs = (v >= 0 && v <= 8) ? v : 0;
+        d.w_Mbs = jwwrules::TextCc(t0.size() > 2 ? MyFunc::StrToInt0(t0.substr(2, 1)) : 0);
     } else {
         return false;
     }

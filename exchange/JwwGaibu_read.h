@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "exchange/JwwGaibu.h"
+#include "util/MyFunc.h"
 
 namespace jwwread {
 
@@ -24,6 +25,14 @@ struct TokenLine {
 
     std::u16string_view t(int32_t i) const { return {ptr[i], len[i]}; }
 };
+
+// Token i read as a number or a whole number, as every number of the host's file is read.
+inline double Num(const TokenLine& tl, int32_t i) {
+    return MyFunc::StrToFloat0(tl.t(i));
+}
+inline int32_t Int(const TokenLine& tl, int32_t i) {
+    return MyFunc::StrToInt0(tl.t(i));
+}
 
 // Splits `line` into slots: plain mode separates at blanks and tabs, a double quote
 // (dropped) or an equals sign (kept) switches to literal mode to the end of the line,

@@ -1,10 +1,11 @@
 // Reading the entity lines of the host's JWC_TEMP.TXT: circles, arcs, texts and
 // dimensions, points and point markers, block insertions, solids (stored as the
 // simplest solid their coinciding points amount to) and line segments.
-#include <cmath>
+#include <initializer_list>
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwGaibu_read.h"
+#include "exchange/JwwRules.h"
 #include "util/MyFunc.h"
 
 namespace jwwread {
@@ -17,18 +18,18 @@ struct Pt {
     double x, y;
 };
 
-// The reader's own test, on the numbers as read: within 1e-12, finer than the commands'
-// 1e-10, since it only decides which simpler solid a drawn one amounts to.
-bool CoincideWithin1e12(Pt a, Pt b) {
-    return std::fabs(a.x - b.x) <= 1e-12 && std::fabs(a.y - b.y) <= 1e-12;
-}
-
-double Num(const TokenLine& tl, int32_t i) {
-    return MyFunc::StrToFloat0(tl.t(i));
+bool Same(Pt a, Pt b) {
+    return jwwrules::SameCorner(a.x, a.y, b.x, b.y);
 }
 
 Pt PointAt(const TokenLine& tl, int32_t i) {
     return {Num(tl, i), Num(tl, i + 1)};
+}
+
+// Tokens 1, 2, ... of the line read as numbers into the fields given, in that order.
+void TakeNumbers(const TokenLine& tl, std::initializer_list<double*> fields) {
+    int32_t i = 1;
+    for (double* f : fields) *f = Num(tl, i++);
 }
 
 // The values that apply to one entity only.
@@ -39,24 +40,13 @@ void EndEntity(TJGdata& d) {
     d.w_DimFl = false;
 }
 
-// Text kind code of a text keyword, or -1.
-int32_t TextKind(u16string_view t0) {
-    static constexpr u16string_view keys[] = {u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2"};
-    for (int32_t k = 0; k < 10; ++k)
-        if (t0 == keys[k]) return k;
-    return -1;
-}
-
 // A text as the working state and the line give it; the style's sizes and colour win.
 void FillText(const TJGdata& d, TJwwEntText& x, int32_t no, const TokenLine& tl) {
     d.SetEntAttr(x.att);
     x.no = no;
     x.cc = d.w_Mbs;
-    d.A_TextStyle(x);
-    x.x1 = Num(tl, 1);
-    x.y1 = Num(tl, 2);
-    x.x2 = Num(tl, 3);
-    x.y2 = Num(tl, 4);
+    d.TakeTextStyle(x);
+    TakeNumbers(tl, {&x.x1, &x.y1, &x.x2, &x.y2});
     x.fo = d.w_Font;
     x.st = tl.t(5);
 }
@@ -97,9 +87,9 @@ void AddSolid4(TJGdata& d, Pt a, Pt b, Pt c, Pt e) {
 }
 
 void AddSolidOf3(TJGdata& d, Pt p1, Pt p2, Pt p3) {
-    if (CoincideWithin1e12(p1, p2)) {
+    if (Same(p1, p2)) {
         AddSolid2(d, p1, p3);
-    } else if (CoincideWithin1e12(p2, p3)) {
+    } else if (Same(p2, p3)) {
         AddSolid2(d, p1, p2);
     } else {
         AddSolid3(d, p1, p2, p3);
@@ -107,34 +97,21 @@ void AddSolidOf3(TJGdata& d, Pt p1, Pt p2, Pt p3) {
 }
 
 void AddSolidOf4(TJGdata& d, Pt p1, Pt p2, Pt p3, Pt p4) {
-    if (CoincideWithin1e12(p2, p1) && CoincideWithin1e12(p3, p1)) {
+    if (Same(p2, p1) && Same(p3, p1)) {
         AddSolid2(d, p1, p4);
-    } else if (CoincideWithin1e12(p3, p2) && CoincideWithin1e12(p4, p2)) {
+    } else if (Same(p3, p2) && Same(p4, p2)) {
         AddSolid2(d, p1, p2);
-    } else if (CoincideWithin1e12(p1, p2) && CoincideWithin1e12(p3, p4)) {
+    } else if (Same(p1, p2) && Same(p3, p4)) {
         AddSolid2(d, p1, p3);
-    } else if (CoincideWithin1e12(p4, p1) || CoincideWithin1e12(p4, p2) || CoincideWithin1e12(p4, p3)) {
+    } else if (Same(p4, p1) || Same(p4, p2) || Same(p4, p3)) {
         AddSolid3(d, p1, p2, p3);
-    } else if (CoincideWithin1e12(p3, p1) || CoincideWithin1e12(p3, p2)) {
+    } else if (Same(p3, p1) || Same(p3, p2)) {
         AddSolid3(d, p1, p2, p4);
-    } else if (CoincideWithin1e12(p2, p1)) {
+    } else if (Same(p2, p1)) {
         AddSolid3(d, p1, p3, p4);
     } else {
         AddSolid4(d, p1, p2, p3, p4);
     }
-}
-
-// "sc"/"se" (eighth value a code) and "so"/"sg" (eighth value a second radius).
-template <class T>
-void FillRoundSolid(const TJGdata& d, T& s, const TokenLine& tl) {
-    s.Color = d.w_SlCol;
-    s.cx = Num(tl, 1);
-    s.cy = Num(tl, 2);
-    s.cr = Num(tl, 3);
-    s.he = Num(tl, 4);
-    s.ka = Num(tl, 5);
-    s.sa = Num(tl, 6);
-    s.da = Num(tl, 7);
 }
 
 // Each reader of a keyword line: true when the line's count of tokens makes it an entity
@@ -143,20 +120,12 @@ void FillRoundSolid(const TJGdata& d, T& s, const TokenLine& tl) {
 bool ReadCircleOrArc(TJGdata& d, const TokenLine& tl) {
     if (tl.n == 4) {
         TJwwEntCircle& c = AddEntity(d, kCircle, d.EntCirc, d.EntCircN);
-        c.cx = Num(tl, 1);
-        c.cy = Num(tl, 2);
-        c.cr = Num(tl, 3);
+        TakeNumbers(tl, {&c.cx, &c.cy, &c.cr});
         return true;
     }
     if (tl.n < 8) return false;
     TJwwEntArc& a = AddEntity(d, kArc, d.EntArc, d.EntArcN);
-    a.cx = Num(tl, 1);
-    a.cy = Num(tl, 2);
-    a.cr = Num(tl, 3);
-    a.sa = Num(tl, 4);
-    a.ea = Num(tl, 5);
-    a.he = Num(tl, 6);
-    a.ka = Num(tl, 7);
+    TakeNumbers(tl, {&a.cx, &a.cy, &a.cr, &a.sa, &a.ea, &a.he, &a.ka});
     return true;
 }
 
@@ -164,26 +133,21 @@ bool ReadPointOrMark(TJGdata& d, const TokenLine& tl) {
     if (tl.n == 3) {
         TJwwEntPnt& p = AddEntity(d, kPoint, d.EntPnt, d.EntPntN);
         p.att.Col = d.w_PtCol;
-        p.px = Num(tl, 1);
-        p.py = Num(tl, 2);
+        TakeNumbers(tl, {&p.px, &p.py});
         return true;
     }
     if (tl.n < 6) return false;
     TJwwEntMark& m = AddEntity(d, kMark, d.EntMark, d.EntMarkN);
     m.att.Col = d.w_PtCol;
-    m.px = Num(tl, 1);
-    m.py = Num(tl, 2);
-    m.bai = Num(tl, 3);
-    m.ang = Num(tl, 4);
-    m.cod = MyFunc::StrToInt0(tl.t(5));
+    TakeNumbers(tl, {&m.px, &m.py, &m.bai, &m.ang});
+    m.cod = Int(tl, 5);
     return true;
 }
 
 bool ReadBlock(TJGdata& d, const TokenLine& tl) {
     if (tl.n < 4) return false;
     TJwwEntBlk& b = AddEntity(d, kBlock, d.EntBlk, d.EntBlkN);
-    b.px = Num(tl, 1);
-    b.py = Num(tl, 2);
+    TakeNumbers(tl, {&b.px, &b.py});
     b.nam = tl.t(3);
     return true;
 }
@@ -201,25 +165,27 @@ bool ReadSolid(TJGdata& d, const TokenLine& tl) {
     return true;
 }
 
-// "sc" and "se": the round solids with a whole-number flag.
-template <int32_t Kind>
-bool ReadFlaggedRoundSolid(TJGdata& d, const TokenLine& tl) {
-    if (tl.n < 9) return false;
-    TJwwEntSldC& s = Kind == kSolidC ? AddEntity(d, kSolidC, d.EntSldC, d.EntSldCN)
-                                     : AddEntity(d, kSolidD, d.EntSldE, d.EntSldEN);
-    FillRoundSolid(d, s, tl);
-    s.fl = MyFunc::StrToInt0(tl.t(8));
-    return true;
+// The record of a new circular solid of kind K ("sc", "se", "so", "sg").
+template <int32_t K>
+auto& AddRoundSolid(TJGdata& d) {
+    if constexpr (K == kSolidC) return AddEntity(d, kSolidC, d.EntSldC, d.EntSldCN);
+    else if constexpr (K == kSolidD) return AddEntity(d, kSolidD, d.EntSldE, d.EntSldEN);
+    else if constexpr (K == kSolidO) return AddEntity(d, kSolidO, d.EntSldO, d.EntSldON);
+    else return AddEntity(d, kSolidG, d.EntSldG, d.EntSldGN);
 }
 
-// "so" and "sg": the round solids with an inner radius.
-template <int32_t Kind>
-bool ReadRingSolid(TJGdata& d, const TokenLine& tl) {
+// The circular solids: seven numbers, then a whole-number flag ("sc", "se") or an
+// inner radius ("so", "sg").
+template <int32_t K>
+bool ReadRoundSolid(TJGdata& d, const TokenLine& tl) {
     if (tl.n < 9) return false;
-    TJwwEntSldD& s = Kind == kSolidO ? AddEntity(d, kSolidO, d.EntSldO, d.EntSldON)
-                                     : AddEntity(d, kSolidG, d.EntSldG, d.EntSldGN);
-    FillRoundSolid(d, s, tl);
-    s.ri = Num(tl, 8);
+    auto& s = AddRoundSolid<K>(d);
+    s.Color = d.w_SlCol;
+    TakeNumbers(tl, {&s.cx, &s.cy, &s.cr, &s.he, &s.ka, &s.sa, &s.da});
+    if constexpr (K == kSolidC || K == kSolidD)
+        s.fl = Int(tl, 8);
+    else
+        s.ri = Num(tl, 8);
     return true;
 }
 
@@ -229,16 +195,16 @@ struct KeywordReader {
 };
 
 // The entity lines that begin with their two-letter keyword: circles and arcs, points
-// and markers, block references and solids (the texts, ten keywords, come by TextKind).
+// and markers, block references and solids (the texts, ten keywords, come by their own table).
 constexpr KeywordReader kKeywordReaders[] = {
     {u"ci", ReadCircleOrArc},
     {u"pt", ReadPointOrMark},
     {u"BL", ReadBlock},
     {u"sl", ReadSolid},
-    {u"sc", ReadFlaggedRoundSolid<kSolidC>},
-    {u"se", ReadFlaggedRoundSolid<kSolidD>},
-    {u"so", ReadRingSolid<kSolidO>},
-    {u"sg", ReadRingSolid<kSolidG>},
+    {u"sc", ReadRoundSolid<kSolidC>},
+    {u"se", ReadRoundSolid<kSolidD>},
+    {u"so", ReadRoundSolid<kSolidO>},
+    {u"sg", ReadRoundSolid<kSolidG>},
 };
 
 // True when the line added an entity.
@@ -246,7 +212,7 @@ bool KeywordEntity(TJGdata& d, const TokenLine& tl) {
     const u16string_view t0 = tl.t(0);
     if (t0.size() != 2) return false;  // every entity keyword has two characters
     bool added = false;
-    if (const int32_t no = TextKind(t0); no >= 0) {
+    if (const int32_t no = jwwrules::TextKindOf(t0); no >= 0) {
         added = tl.n >= 6;
         if (added) AddText(d, no, tl);
     } else {

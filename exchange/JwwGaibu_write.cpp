@@ -5,9 +5,17 @@
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
-void TJGdata::SendMem(const std::u16string& s) {
+TMemBuffer& TJGdata::NextLine() {
     ++t_MemN;
-    t_Mem.Append(s);
+    return t_Mem;
+}
+
+void TJGdata::SendMem(const std::u16string& s) {
+    NextLine().Append(s);
+}
+
+void TJGdata::SendNumbers(std::string_view kw, std::initializer_list<double> nums, const int32_t* tail) {
+    NextLine().AppendNumbers(kw, nums, tail);
 }
 
 void TJGdata::S_Init() {

@@ -7,8 +7,8 @@
 #include <exception>
 #include <thread>
 
-#include "platform/TextFile.h"
 #include "util/MyFunc.h"
+#include "util/Utf8.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void TMemBuffer::Close(char* end) {
 void TMemBuffer::Append(std::u16string_view line) {
     // WTF-8 needs at most 3 bytes per UTF-16 unit, and 2 more for the line end.
     char* p = Reserve(3 * line.size() + 2);
-    p += platform::EncodeWtf8(line, p);
+    p += utf8::EncodeWtf8(line, p);
     *p++ = '\r';
     *p++ = '\n';
     Close(p);
@@ -115,7 +115,7 @@ std::u16string TMemBuffer::operator[](size_t i) const {
     if (i >= count_) return {};
     std::string text;
     AppendText(i, text);
-    return platform::DecodeWtf8(text);
+    return utf8::DecodeWtf8(text);
 }
 
 std::vector<std::u16string> TMemBuffer::Lines(size_t n) const {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/Utf8.h"
+
 namespace platform {
 
 // True when a file (not a folder) of that name exists; links count when their target does.
@@ -20,8 +22,9 @@ char16_t PathSeparator();
 // Asynchronous state of the Escape key now. Never down on POSIX.
 bool EscapeKeyDown();
 
-// UTF-16 <-> UTF-8 for paths and console output (lone surrogates become U+FFFD).
-std::string ToUtf8(std::u16string_view s);
-std::u16string FromUtf8(std::string_view s);
+// UTF-16 <-> UTF-8 for console output and the like (lone surrogates become U+FFFD);
+// the codec is util/Utf8.h. File calls name files through detail::ToNativePath.
+using utf8::FromUtf8;
+using utf8::ToUtf8;
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// POSIX half of the platform services: file tests through stat(2), deletion through
+// POSIX half of the platform services: the native form of a path (UTF-8, refusing what
+// UTF-8 cannot hold), file tests through stat(2), deletion through
 // unlink(2), the executable's path from /proc, an Escape key that is never down, and
 // the C library's handling of large blocks.
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 
 #include "platform/Platform.h"
 #include "platform/Platform_internal.h"
+#include "util/Utf8.h"
 
 namespace platform {
 
@@ -26,28 +28,21 @@ namespace {
 const bool kLargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
 #endif
 
-// A UTF-16 name as the system's UTF-8 bytes. A NUL or a lone surrogate has no such
-// form; mapping it to something else could name (and delete) a different file.
-bool NativeName(std::u16string_view path, std::string& out) {
-    for (size_t i = 0; i < path.size(); ++i) {
-        const char16_t c = path[i];
-        if (c == 0) return false;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= path.size() || path[i + 1] < 0xDC00 || path[i + 1] > 0xDFFF) return false;
-            ++i;
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            return false;
-        }
-    }
-    out = ToUtf8(path);
+}  // namespace
+
+namespace detail {
+
+bool ToNativePath(std::u16string_view path, NativePath& out) {
+    if (path.empty() || path.find(u'\0') != std::u16string_view::npos || !utf8::IsWellFormed(path)) return false;
+    out = utf8::ToUtf8(path);
     return true;
 }
 
-}  // namespace
+}  // namespace detail
 
 bool FileExists(std::u16string_view path) {
-    std::string name;
-    if (path.empty() || !NativeName(path, name)) return false;
+    detail::NativePath name;
+    if (!detail::ToNativePath(path, name)) return false;
     struct stat st {};
     // stat follows links, so a link counts exactly when its target is a file.
     return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
@@ -62,8 +57,8 @@ char16_t PathSeparator() {
 }
 
 bool DeleteFileAt(std::u16string_view path) {
-    std::string name;
-    if (path.empty() || !NativeName(path, name)) return false;
+    detail::NativePath name;
+    if (!detail::ToNativePath(path, name)) return false;
     return ::unlink(name.c_str()) == 0;
 }
 

@@ -1,5 +1,5 @@
-// Win32 half of the platform services: file attributes, deletion, the module's path
-// and the asynchronous state of the Escape key.
+// Win32 half of the platform services: the native form of a path, file attributes,
+// deletion, the module's path and the asynchronous state of the Escape key.
 #include <windows.h>
 
 #include <string>
@@ -9,20 +9,19 @@
 
 namespace platform {
 
-namespace {
+namespace detail {
 
-// UTF-16 text is the system's own; only a NUL inside would silently cut the name.
-bool WideName(std::u16string_view path, std::wstring& out) {
+bool ToNativePath(std::u16string_view path, NativePath& out) {
     if (path.empty() || path.find(u'\0') != std::u16string_view::npos) return false;
     out.assign(path.begin(), path.end());
     return true;
 }
 
-}  // namespace
+}  // namespace detail
 
 bool FileExists(std::u16string_view path) {
-    std::wstring name;
-    if (!WideName(path, name)) return false;
+    detail::NativePath name;
+    if (!detail::ToNativePath(path, name)) return false;
     const DWORD attr = ::GetFileAttributesW(name.c_str());
     if (attr == INVALID_FILE_ATTRIBUTES) return false;
     if (!(attr & FILE_ATTRIBUTE_REPARSE_POINT)) return !(attr & FILE_ATTRIBUTE_DIRECTORY);
@@ -45,8 +44,8 @@ char16_t PathSeparator() {
 }
 
 bool DeleteFileAt(std::u16string_view path) {
-    std::wstring name;
-    if (!WideName(path, name)) return false;
+    detail::NativePath name;
+    if (!detail::ToNativePath(path, name)) return false;
     return ::DeleteFileW(name.c_str()) != 0;
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/Utf8.h"
+
 namespace platform {
 
 enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
@@ -90,12 +92,9 @@ private:
 // On failure the temporary file is removed, an existing `path` is deleted, and false is returned.
 bool SaveTextLines(std::u16string_view path, const std::vector<std::u16string>& lines, bool utf8Bom);
 
-// Text kept as WTF-8: UTF-8 that also holds a lone surrogate (in the three-byte form
-// UTF-8 forbids), so that any UTF-16 text, well-formed or not, is kept exactly, at one
-// byte per ASCII character. Encoding needs room for 3 bytes per unit; it returns the
-// bytes written.
-size_t EncodeWtf8(std::u16string_view text, char* out);
-std::u16string DecodeWtf8(std::string_view bytes);
+// Text kept as WTF-8 (util/Utf8.h), the form of the command buffer's lines.
+using utf8::DecodeWtf8;
+using utf8::EncodeWtf8;
 
 // Saves text that `produce` hands to its sink as WTF-8 pieces already holding their
 // CR LF line ends (each piece ending on a line end), in UTF-8 with a BOM or the ANSI

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/Platform.h"
+#include "platform/Platform_internal.h"
 #include "platform/TextFile.h"
 #include "platform/TextLoad_internal.h"
 
@@ -119,8 +119,8 @@ namespace detail {
 
 bool ReadFileBytes(std::u16string_view path, std::string& bytes) {
     bytes.clear();
-    if (path.empty() || path.find(u'\0') != std::u16string_view::npos) return false;
-    const std::string native = ToUtf8(path);
+    NativePath native;
+    if (!ToNativePath(path, native)) return false;
     FileHandle f(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
     if (f.get() < 0) return false;
     struct stat st {};

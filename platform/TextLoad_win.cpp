@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/Platform_internal.h"
 #include "platform/TextFile.h"
 #include "platform/TextLoad_internal.h"
 
@@ -64,8 +65,8 @@ namespace detail {
 
 bool ReadFileBytes(std::u16string_view path, std::string& bytes) {
     bytes.clear();
-    if (path.empty() || path.find(u'\0') != std::u16string_view::npos) return false;
-    const std::wstring wide(path.begin(), path.end());
+    NativePath wide;
+    if (!ToNativePath(path, wide)) return false;
     FileHandle f(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (f.get() == INVALID_HANDLE_VALUE) return false;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/Utf8.h"
+
 namespace platform::detail {
 
 // Encodes UTF-16 into the ANSI code page; what the code page cannot hold becomes its
@@ -28,18 +30,18 @@ private:
     bool opened_ = false;
 };
 
-// UTF-16 to UTF-8, appended; a lone surrogate becomes U+FFFD.
-void AppendUtf8(std::string& out, std::u16string_view s);
+// UTF-16 to UTF-8, appended (util/Utf8.h); a lone surrogate becomes U+FFFD.
+using utf8::AppendUtf8;
 
 // Takes the next bytes of the new file; false when they could not be written.
 using ByteSink = std::function<bool(std::string_view)>;
 
 // Writes what `produce` hands to its sink into a new file beside `path` and moves it
-// over `path` in one step. On failure (of the file or of `produce`) the new file is
-// removed and false returned; `path` is left to the caller.
+// over `path` in one step. On failure (of the file or of `produce`, or a path that
+// names no file) the new file is removed and false returned; `path` is left to the caller.
 bool ReplaceFileWith(std::u16string_view path, const std::function<bool(const ByteSink&)>& produce);
 
-// Deletes `path`, ignoring every failure.
+// Deletes `path`, ignoring every failure (a path that names no file deletes nothing).
 void RemoveFileQuietly(std::u16string_view path);
 
 }  // namespace platform::detail

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/Platform_internal.h"
 #include "platform/TextSave_internal.h"
 
 namespace platform::detail {
@@ -28,12 +29,6 @@ bool IsHigh(char16_t c) {
 }
 bool IsLow(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-std::string NativePath(std::u16string_view path) {
-    std::string s;
-    AppendUtf8(s, path);
-    return s;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -104,7 +99,8 @@ bool ReplaceFileWith(std::u16string_view path, const std::function<bool(const By
     // before it can remove the temporary file: a write that would pass it fails here.
     rlimit limit{};
     const bool limited = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-    const std::string target = NativePath(path);
+    NativePath target;
+    if (!ToNativePath(path, target)) return false;
     static unsigned counter = 0;
     std::string temp;
     int fd = -1;
@@ -133,7 +129,7 @@ bool ReplaceFileWith(std::u16string_view path, const std::function<bool(const By
 }
 
 void RemoveFileQuietly(std::u16string_view path) {
-    ::unlink(NativePath(path).c_str());
+    if (NativePath name; ToNativePath(path, name)) ::unlink(name.c_str());
 }
 
 }  // namespace platform::detail

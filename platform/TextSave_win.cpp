@@ -5,15 +5,12 @@
 
 #include <string>
 
+#include "platform/Platform_internal.h"
 #include "platform/TextSave_internal.h"
 
 namespace platform::detail {
 
 namespace {
-
-std::wstring WidePath(std::u16string_view path) {
-    return std::wstring(path.begin(), path.end());
-}
 
 bool WriteAll(HANDLE h, std::string_view bytes) {
     const char* p = bytes.data();
@@ -48,7 +45,8 @@ void AnsiEncoder::AppendNonAscii(std::string& out, std::u16string_view run) {
 }
 
 bool ReplaceFileWith(std::u16string_view path, const std::function<bool(const ByteSink&)>& produce) {
-    const std::wstring target = WidePath(path);
+    NativePath target;
+    if (!ToNativePath(path, target)) return false;
     static unsigned counter = 0;
     std::wstring temp;
     HANDLE h = INVALID_HANDLE_VALUE;
@@ -72,7 +70,7 @@ bool ReplaceFileWith(std::u16string_view path, const std::function<bool(const By
 }
 
 void RemoveFileQuietly(std::u16string_view path) {
-    ::DeleteFileW(WidePath(path).c_str());
+    if (NativePath name; ToNativePath(path, name)) ::DeleteFileW(name.c_str());
 }
 
 }  // namespace platform::detail

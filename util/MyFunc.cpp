@@ -2,6 +2,14 @@
 // The number conversions define how numbers look in the host's files; they run
 // millions of times per drawing, so they work on stack buffers, never consult the
 // locale, and check every UTF-16 unit before it is narrowed to ASCII.
+//
+// Decimal numbers are read on one quick path per stage, and one exact path. The
+// reader's segment lines come as bytes (QuickFloatToken): sixteen at a time where SSE2
+// is there (SimdToken), else, and near the ends of the bytes, one by one (QuickFloatAt).
+// Every other number comes as UTF-16 text (StrToFloat0): QuickFloatAt on its units.
+// The quick paths take only what one exact multiplication or division rounds correctly
+// (a mantissa up to 2^53, a power of ten up to 1e22) and decide nothing otherwise;
+// then ScanFloat checks the grammar and from_chars rounds.
 #include "util/MyFunc.h"
 
 #include <bit>
@@ -30,14 +38,21 @@ constexpr int HexValue(char16_t c) {
     return -1;
 }
 
+// Where a number's digits begin: after leading blanks and an optional sign.
+size_t SkipBlanksAndSign(std::u16string_view s, bool& negative) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == u' ') ++i;
+    negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
+    return i;
+}
+
 // Strict integer scan: leading blanks, optional sign, decimal digits or a hexadecimal
 // prefix and digits, nothing after. A hexadecimal number is a 32-bit pattern.
 bool ScanInt(std::u16string_view s, int32_t& out) {
-    size_t i = 0;
+    bool negative;
+    size_t i = SkipBlanksAndSign(s, negative);
     const size_t n = s.size();
-    while (i < n && s[i] == u' ') ++i;
-    bool negative = false;
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
     if (i >= n) return false;
 
     bool hex = false;
@@ -78,48 +93,14 @@ bool ScanInt(std::u16string_view s, int32_t& out) {
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The common case of the host's numbers, already validated: at most 15 significant
-// digits and a power of ten up to 1e22 are both exact doubles, so one multiplication
-// or division gives the correctly rounded value. False when the text is not that simple.
-bool FastFloat(std::u16string_view s, size_t intBegin, size_t intEnd, size_t fracBegin, size_t fracEnd,
-               size_t expBegin, size_t expEnd, bool expNegative, double& out) {
-    uint64_t m = 0;
-    int sig = 0;
-    int scale = 0;
-    for (size_t k = intBegin; k < intEnd; ++k) {
-        const unsigned d = s[k] - u'0';
-        if (m == 0 && d == 0) continue;
-        if (++sig > 15) return false;
-        m = m * 10 + d;
-    }
-    for (size_t k = fracBegin; k < fracEnd; ++k) {
-        const unsigned d = s[k] - u'0';
-        --scale;
-        if (m == 0 && d == 0) continue;
-        if (++sig > 15) return false;
-        m = m * 10 + d;
-    }
-    if (m == 0) {
-        out = 0.0;  // zero with any exponent
-        return true;
-    }
-    int e = 0;
-    for (size_t k = expBegin; k < expEnd && e < 100000; ++k) e = e * 10 + (s[k] - u'0');
-    scale += expNegative ? -e : e;
-    if (scale < -22 || scale > 22) return false;
-    const double mv = static_cast<double>(m);
-    out = scale >= 0 ? mv * kPow10[scale] : mv / kPow10[-scale];
-    return true;
-}
-
-// Strict float scan. The grammar is checked here on UTF-16 units; only a validated,
-// normalised ASCII text ("-0.5e-3", never "inf", "+", ".5" or "1.") reaches from_chars.
+// Strict float scan, the exact path for every text the quick one leaves (long
+// mantissas, exponents beyond 1e22 or of many digits, the faults). The grammar is
+// checked here on UTF-16 units; only a validated, normalised ASCII text ("-0.5e-3",
+// never "inf", "+", ".5" or "1.") reaches from_chars, which rounds correctly.
 bool ScanFloat(std::u16string_view s, double& out) {
-    size_t i = 0;
+    bool negative;
+    size_t i = SkipBlanksAndSign(s, negative);
     const size_t n = s.size();
-    while (i < n && s[i] == u' ') ++i;
-    bool negative = false;
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
 
     const size_t intBegin = i;
     while (i < n && IsDigit(s[i])) ++i;
@@ -143,11 +124,6 @@ bool ScanFloat(std::u16string_view s, double& out) {
         if (expEnd == expBegin) return false;
     }
     if (i != n) return false;
-
-    if (FastFloat(s, intBegin, intEnd, fracBegin, fracEnd, expBegin, expEnd, expNegative, out)) {
-        if (negative) out = -out;
-        return true;
-    }
 
     // sign + "0" + int + "." + frac + "e-" + exp
     const size_t need = 1 + 1 + (intEnd - intBegin) + 1 + (fracEnd - fracBegin) + 2 + (expEnd - expBegin);

@@ -1,4 +1,5 @@
-// The file and keyboard functions of MyFunc, passed through to the platform layer.
+// The file and keyboard functions of MyFunc (declared in util/MyFunc.h), passed through
+// to the platform layer: they live here so that util/ depends on nothing of platform/.
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
 
