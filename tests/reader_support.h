@@ -39,17 +39,6 @@ inline std::vector<std::u16string> LinesOf(const platform::TextLines& t) {
     return v;
 }
 
-// A text as the bytes of a UTF-16 file with its byte-order mark.
-inline std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
-    std::string b = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (char16_t c : text) {
-        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
-        b += bigEndian ? hi : lo;
-        b += bigEndian ? lo : hi;
-    }
-    return b;
-}
-
 // CP932 expectations hold on POSIX always, and on Windows only under code page 932.
 inline bool AnsiIsCp932() {
     return platform::DecodeAnsi("\x82\xA0\x8A\xBF") == u"\u3042\u6F22";
