@@ -24,10 +24,6 @@ inline std::filesystem::path FixtureDir() {
     return std::filesystem::path(RQ62_SOURCE_DIR) / "tests" / "data" / "reader";
 }
 
-inline std::filesystem::path SamplesDir() {
-    return std::filesystem::path(RQ62_SAMPLES_DIR);
-}
-
 inline std::u16string U16(const std::filesystem::path& p) {
     return p.u16string();
 }
