@@ -5,7 +5,8 @@
 
 #include <chrono>
 
-#include "app/CrossingSearch.h"
+#include "crossing/CrossingSearch.h"
+#include "crossing/PointSet.h"
 #include "platform/TextFile.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"

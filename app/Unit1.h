@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/FormView.h"
-#include "app/PointList.h"
+#include "crossing/PointList.h"
 #include "exchange/JwwGaibu.h"
 
 class PointSet;

@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CrossingSearch.h"
+#include "crossing/CrossingSearch.h"
+#include "crossing/PointSet.h"
 #include "support/Shapes.h"
 
 namespace {

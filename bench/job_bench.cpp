@@ -23,7 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CrossingSearch.h"
+#include "crossing/CrossingSearch.h"
+#include "crossing/PointSet.h"
 #include "app/Unit1.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CrossingSearch.h"
+#include "crossing/CrossingSearch.h"
 #include "fuzz/fuzz_support.h"
 
 namespace fuzzcheck {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CrossingSearch.h"
+#include "crossing/CrossingSearch.h"
 #include "exchange/JwwGaibu.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/settings_check.h"

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/CrossingSearch.h"
+#include "crossing/CrossingSearch.h"
 #include "support/Shapes.h"
 
 namespace {

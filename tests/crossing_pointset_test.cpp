@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CrossingSearch.h"
+#include "crossing/PointSet.h"
 #include "support/Shapes.h"
 #include "util/MyFunc.h"
 

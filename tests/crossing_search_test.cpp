@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CrossingSearch.h"
+#include "crossing/CrossingSearch.h"
 #include "support/Shapes.h"
 
 namespace {

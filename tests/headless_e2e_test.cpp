@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CrossingSearch.h"
+#include "crossing/CrossingSearch.h"
 #include "app/Unit1.h"
 #include "exchange/JwwGaibu.h"
 #include "form_test_support.h"

@@ -7,7 +7,8 @@
 //   literal_job DIR
 #include <string>
 
-#include "app/CrossingSearch.h"
+#include "crossing/CrossingSearch.h"
+#include "crossing/PointSet.h"
 #include "app/Unit1.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"

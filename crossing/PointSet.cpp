@@ -3,7 +3,7 @@
 #include <bit>
 #include <cmath>
 
-#include "app/CrossingSearch.h"
+#include "crossing/PointSet.h"
 #include "util/MyFunc.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/CrossingSearch.h"
+#include "crossing/CrossingSearch.h"
 
 namespace {
 

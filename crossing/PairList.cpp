@@ -1,0 +1,36 @@
+// The replay of the accepted pairs in the nested loop's order: a counting sort by j,
+// then a stable one by i.
+#include "crossing/PairList.h"
+
+namespace crossing {
+
+void PairList::Replay(const TJwwEntLine* lines, uint32_t n, CrossingVisitor& v, CrossingStats& stats) {
+    std::vector<uint32_t> start(static_cast<size_t>(n) + 2, 0), byJ(static_cast<size_t>(n) + 1, 0);
+    for (uint64_t p : pairs_) {
+        ++start[(p >> 32) + 2];
+        ++byJ[(p & 0xFFFFFFFFu) + 1];
+    }
+    for (size_t i = 2; i < start.size(); ++i) start[i] += start[i - 1];
+    for (size_t j = 1; j < byJ.size(); ++j) byJ[j] += byJ[j - 1];
+    std::vector<uint32_t> is(pairs_.size());
+    for (uint64_t p : pairs_) is[byJ[p & 0xFFFFFFFFu]++] = static_cast<uint32_t>(p >> 32);
+    std::vector<uint64_t>().swap(pairs_);
+    std::vector<uint32_t> js(is.size());
+    for (uint32_t j = 0, k = 0; j < n; ++j)
+        for (; k < byJ[j]; ++k) js[start[is[k] + 1]++] = j;
+    std::vector<uint32_t>().swap(is);
+    std::vector<uint32_t>().swap(byJ);
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+        v.FirstSegment(static_cast<int32_t>(i));
+        const auto from = js.begin() + start[i], to = js.begin() + start[i + 1];
+        for (auto it = from; it != to; ++it) {
+            double cx = 0, cy = 0;
+            if (PairCrossing(lines[i], lines[*it], cx, cy)) {
+                ++stats.pairsFound;
+                v.Crossing(cx, cy);
+            }
+        }
+    }
+}
+
+}  // namespace crossing

@@ -1,0 +1,147 @@
+// Registering the segments in the grid and searching each cell: the strips over the
+// column and over the row go through the sorted sweep, flat segments meet steep ones by
+// their y ranges, and a pair is kept only in the cell that holds its computed crossing.
+#include "crossing/SegmentGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "util/MyFunc.h"
+
+namespace crossing {
+
+bool SegmentGrid::Build(Classification& c, const Box& extent, double cell, std::vector<uint32_t>& special) {
+    const double partner = DemoteIllConditioned(c, cell);
+    std::vector<uint32_t> grid;
+    special.clear();
+    for (uint32_t s = 0; s < c.cls.size(); ++s) {
+        if (c.cls[s] & kSkipped) continue;
+        if (c.cls[s] & kSpecial) special.push_back(s);
+        else grid.push_back(s);
+    }
+    frame_.Set(extent, cell);
+    Order(c, grid, partner);
+    return cells_.Build(frame_.Cells(), static_cast<uint32_t>(segs_.size()),
+                        [&](uint32_t id, auto&& reg) { WalkBand(frame_, segs_[id], reg); });
+}
+
+void SegmentGrid::Order(Classification& c, const std::vector<uint32_t>& grid, double partner) {
+    const size_t cells = frame_.Cells();
+    std::vector<uint32_t> start(cells + 1, 0);
+    std::vector<uint32_t> cellOf(grid.size());
+    for (size_t g = 0; g < grid.size(); ++g) {
+        const TJwwEntLine& L = lines_[grid[g]];
+        cellOf[g] = frame_.CellOf(L.x1, L.y1);
+        ++start[cellOf[g] + 1];
+    }
+    for (size_t i = 0; i < cells; ++i) start[i + 1] += start[i];
+    segs_.resize(grid.size());
+    for (size_t g = 0; g < grid.size(); ++g) {
+        const uint32_t s = grid[g];
+        const TJwwEntLine& L = lines_[s];
+        const HalfWidths w = BandHalfWidths(L, c.cls[s], c.k[s], partner, frame_.CellSize());
+        segs_[start[cellOf[g]]++] = {L.x1, L.y1, L.x2, L.y2, w.hv, w.hx, BoxSlack(L), s, c.cls[s]};
+    }
+    std::vector<double>().swap(c.k);
+}
+
+bool SegmentGrid::PairCells() {
+    for (uint32_t cell = 0; cell < cells_.Cells(); ++cell)
+        if (cells_.Size(cell) >= 2 && !PairCell(cell)) return false;
+    return true;
+}
+
+// a and b are positions in segs_. The curve rule waits for the replay.
+bool SegmentGrid::Consider(uint32_t a, uint32_t b, uint32_t cell) {
+    ++stats_.candidates;
+    const SegData* p = &segs_[a];
+    const SegData* q = &segs_[b];
+    if (p->index > q->index) std::swap(p, q);
+    if (!BoxesMeet(BoxOf(*p), BoxOf(*q))) return true;
+    double cx = 0, cy = 0;
+    ++stats_.lineCrossCalls;
+    if (MyFunc::LineCross(p->x1, p->y1, p->x2, p->y2, q->x1, q->y1, q->x2, q->y2, cx, cy) != 1) return true;
+    if (frame_.CellOf(cx, cy) != cell) return true;  // another cell's pair
+    return pairs_.Keep(p->index, q->index);
+}
+
+// Flat segments (only a column description) against steep ones (only a row one).
+bool SegmentGrid::FlatWithSteep(uint32_t cell) {
+    if (flat_.empty() || steep_.empty()) return true;
+    if (flat_.size() * steep_.size() <= 64) {
+        for (const Span& f : flat_)
+            for (const Span& s : steep_)
+                if (f.lo <= s.hi && s.lo <= f.hi && !Consider(f.seg, s.seg, cell)) return false;
+        return true;
+    }
+    NaturalSort(flat_, spanScratch_, runs_, [](const Span& p, const Span& q) { return p.lo < q.lo; });
+    double span = 0;
+    for (const Span& f : flat_) span = std::max(span, f.hi - f.lo);
+    for (const Span& s : steep_) {
+        const double from = s.lo - span - 8 * kU * (std::fabs(s.lo) + span);
+        auto it = std::lower_bound(flat_.begin(), flat_.end(), from,
+                                   [](const Span& p, double v) { return p.lo < v; });
+        for (; it != flat_.end() && it->lo <= s.hi; ++it)
+            if (it->hi >= s.lo && !Consider(it->seg, s.seg, cell)) return false;
+    }
+    return true;
+}
+
+bool SegmentGrid::PairCell(uint32_t cell) {
+    const int64_t ix = frame_.ColumnOf(cell), iy = frame_.RowOf(cell);
+    const double xl = frame_.Lo(0, ix), xr = frame_.Hi(0, ix), yb = frame_.Lo(1, iy), yt = frame_.Hi(1, iy);
+    const auto slopeOf = [&](uint32_t s) {
+        const SegData& L = segs_[s];
+        return (L.cls & kVertical) ? kInf : (L.y2 - L.y1) / (L.x2 - L.x1);
+    };
+
+    // Over the column; a pair is looked at where both boxes are.
+    strips_.clear();
+    flat_.clear();
+    for (const uint32_t s : cells_.Items(cell)) {
+        const SegData& L = segs_[s];
+        if (!(L.cls & kHasH)) continue;
+        const double m = (L.y2 - L.y1) / (L.x2 - L.x1), h = L.hv;
+        const double c0 = L.y1 + (xl - L.x1) * m, c1 = L.y1 + (xr - L.x1) * m;
+        strips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, s, (L.cls & kHasV) ? 1u : 0u});
+        if (!(L.cls & kHasV)) flat_.push_back({std::min(c0, c1) - h, std::max(c0, c1) + h, s});
+    }
+    const bool columnDone = sweep_.EnumerateStacked(strips_, slopeOf, [&](const Strip& p, const Strip& q) {
+        const Box bp = BoxOf(segs_[p.seg]), bq = BoxOf(segs_[q.seg]);
+        const bool near = BoxesMeet(bp, bq) &&
+                          MeetWithin(p, q, xl, xr, std::max(bp.xlo, bq.xlo), std::min(bp.xhi, bq.xhi));
+        return !near || Consider(p.seg, q.seg, cell);
+    });
+    if (!columnDone) return false;
+
+    // Over the row, for the pairs that the column did not have.
+    strips_.clear();
+    steep_.clear();
+    for (const uint32_t s : cells_.Items(cell)) {
+        const SegData& L = segs_[s];
+        if (!(L.cls & kHasV)) continue;
+        const double h = L.hx;
+        double c0 = L.x1, c1 = L.x1;
+        if (!(L.cls & kVertical)) {
+            const double k = (L.x2 - L.x1) / (L.y2 - L.y1);
+            c0 = L.x1 + (yb - L.y1) * k;
+            c1 = L.x1 + (yt - L.y1) * k;
+        }
+        strips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, s, (L.cls & kHasH) ? 1u : 0u});
+        if (!(L.cls & kHasH)) {
+            const Box b = BoxOf(L);
+            steep_.push_back({std::max(b.ylo, yb), std::min(b.yhi, yt), s});
+        }
+    }
+    const bool rowDone = sweep_.EnumerateStacked(strips_, slopeOf, [&](const Strip& p, const Strip& q) {
+        if (p.both && q.both) return true;  // found over the column
+        const Box bp = BoxOf(segs_[p.seg]), bq = BoxOf(segs_[q.seg]);
+        const bool near = BoxesMeet(bp, bq) &&
+                          MeetWithin(p, q, yb, yt, std::max(bp.ylo, bq.ylo), std::min(bp.yhi, bq.yhi));
+        return !near || Consider(p.seg, q.seg, cell);
+    });
+    return rowDone && FlatWithSteep(cell);
+}
+
+}  // namespace crossing
