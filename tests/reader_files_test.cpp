@@ -28,7 +28,10 @@ public:
     Facts& operator()(const std::string& name, std::u16string_view text) { return Add(name, writer_test::U8(text)); }
     Facts& operator()(const std::string& name, const std::vector<double>& vs) {
         std::string value;
-        for (double v : vs) value += (value.empty() ? "" : " ") + Number(v);
+        for (double v : vs) {
+            if (!value.empty()) value += ' ';
+            value += Number(v);
+        }
         return Add(name, value);
     }
     Facts& operator()(const std::string& name, std::initializer_list<double> vs) {
@@ -47,7 +50,7 @@ private:
         return std::string(buf, end);
     }
     Facts& Add(const std::string& name, const std::string& value) {
-        text_ += name + " " + value + "\n";
+        text_.append(name).append(1, ' ').append(value).append(1, '\n');
         return *this;
     }
     std::string text_;
