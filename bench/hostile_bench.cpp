@@ -27,6 +27,8 @@
 
 #include "platform/Platform.h"
 #include "support/Child.h"
+#include "support/Options.h"
+#include "support/Text.h"
 #include "support/Shapes.h"
 
 #ifdef _WIN32
@@ -52,62 +54,33 @@ struct Options {
     bool list = false;
 };
 
-std::vector<std::string> SplitCommas(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream in(s);
-    for (std::string item; std::getline(in, item, ',');)
-        if (!item.empty()) out.push_back(item);
-    return out;
-}
-
-void Usage() {
-    std::puts(
-        "usage: hostile_bench [--only NAME,...] [--keep DIR] [--sizes N,N,...] [--deadline S]\n"
-        "                     [--memory-limit MB] [--headless PATH] [--list]\n"
-        "  --only          run only these inputs; a sweep's name (star, collinear, identical,\n"
-        "                  far-1e300) runs all its sizes (default: everything)\n"
-        "  --keep          generate in DIR and keep every input (NAME/input.txt), answer\n"
-        "                  (NAME/JWC_TEMP.TXT) and status texts (NAME/status.txt)\n"
-        "  --sizes         segment counts of the sweeps (default 10000,100000,1000000)\n"
-        "  --deadline      seconds before a run is killed and counted as failed (default 60)\n"
-        "  --memory-limit  address space allowed to the driver, in MB (default 4096)\n"
-        "  --headless      the rq62-headless driver (default: ../app/ beside this program)\n"
-        "  --list          print the inputs and exit");
-}
-
+// Parses the command line; false after printing the usage.
 bool ParseOptions(int argc, char** argv, Options& o) {
-    for (int k = 1; k < argc; ++k) {
-        const std::string a = argv[k];
-        auto value = [&]() -> std::string {
-            if (k + 1 >= argc) {
-                std::fprintf(stderr, "%s needs a value\n", a.c_str());
-                std::exit(2);
-            }
-            return argv[++k];
-        };
-        if (a == "--only") {
-            const auto names = SplitCommas(value());
-            o.only.insert(o.only.end(), names.begin(), names.end());
-        } else if (a == "--keep") {
-            o.keep = value();
-        } else if (a == "--sizes") {
-            o.sizes.clear();
-            for (const auto& s : SplitCommas(value())) o.sizes.push_back(static_cast<int32_t>(std::atol(s.c_str())));
-        } else if (a == "--deadline") {
-            o.deadline = std::atof(value().c_str());
-        } else if (a == "--memory-limit") {
-            o.memoryLimitMB = std::atof(value().c_str());
-        } else if (a == "--headless") {
-            o.headless = value();
-        } else if (a == "--list") {
-            o.list = true;
-        } else {
-            Usage();
-            return false;
-        }
-    }
-    if (o.headless.empty())
-        o.headless = fs::path(platform::ExecutablePath()).parent_path().parent_path() / "app" / "rq62-headless";
+    using bench::Option;
+    const std::vector<Option> options = {
+        {"--only", "NAME,...",
+         "run only these inputs; a sweep's name (star, collinear, identical,\nfar-1e300) runs all its sizes "
+         "(default: everything)",
+         [&](const std::string& v) {
+             const auto names = bench::SplitCommas(v);
+             o.only.insert(o.only.end(), names.begin(), names.end());
+         }},
+        {"--keep", "DIR",
+         "generate in DIR and keep every input (NAME/input.txt), answer\n(NAME/JWC_TEMP.TXT) and status texts "
+         "(NAME/status.txt)",
+         [&](const std::string& v) { o.keep = v; }},
+        {"--sizes", "N,N,...", "segment counts of the sweeps (default 10000,100000,1000000)",
+         [&](const std::string& v) { o.sizes = bench::ParseSizes(v); }},
+        {"--deadline", "S", "seconds before a run is killed and counted as failed (default 60)",
+         [&](const std::string& v) { o.deadline = std::atof(v.c_str()); }},
+        {"--memory-limit", "MB", "address space allowed to the driver, in MB (default 4096)",
+         [&](const std::string& v) { o.memoryLimitMB = std::atof(v.c_str()); }},
+        {"--headless", "PATH", "the rq62-headless driver (default: ../app/ beside this program)",
+         [&](const std::string& v) { o.headless = v; }},
+        {"--list", "", "print the inputs and exit", [&](const std::string&) { o.list = true; }},
+    };
+    if (!bench::ParseOptions(argc, argv, "hostile_bench", options)) return false;
+    if (o.headless.empty()) o.headless = bench::Beside("../app/rq62-headless");
     return true;
 }
 
@@ -183,18 +156,8 @@ std::string Host(double v) {  // as the host writes numbers: 15 significant digi
     return b;
 }
 
-// The text in UTF-16 after its byte-order mark, in the order `bigEndian` picks.
-std::string Utf16(const std::u16string& text, bool bigEndian) {
-    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (char16_t c : text) {
-        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
-        out += bigEndian ? hi : lo;
-        out += bigEndian ? lo : hi;
-    }
-    return out;
-}
-
-std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+using testsupport::Utf16FileBytes;
+using testsupport::Widen;
 
 // A 30 x 30 grid (60 segments, 900 points) as text.
 std::string SmallGrid() {
@@ -217,11 +180,18 @@ struct Expect {
     bool bom = false;     // the answer starts with a UTF-8 byte-order mark
 };
 
+// The header's settings read, `segments` and `points` found, the first point `firstPt`.
+Expect Read(int64_t segments, int64_t points, std::string firstPt, bool bom = false) {
+    return {segments, points, std::string(kReadHead), std::move(firstPt), bom};
+}
+// Nothing read: the empty document's answer.
+const Expect kNothing{0, 0, std::string(kEmptyHead), "", false};
+
 struct Input {
     std::string name;
     std::string group;       // the sweep it belongs to, or empty
     std::string documented;  // short: what the program must do with it
-    std::function<bool(const fs::path&)> write;
+    std::function<void(Out&)> write;
     Expect expect;
     int64_t size = 0;  // segments of a sweep's input
 };
@@ -245,280 +215,214 @@ std::string SizeTag(int32_t n) {
     return std::to_string(n);
 }
 
+// One line of 50 MB: numbers and blanks, no line end.
+void OneLine50MB(Out& o) {
+    std::string chunk;
+    for (int k = 0; k < 1000; ++k) chunk += "0 0 10 10 ";
+    for (int64_t n = 0; n < 50000000 / static_cast<int64_t>(chunk.size()); ++n) o.Put(chunk);
+    o.Put("0 0 10 10");
+}
+
+// A line of 50 MB that holds four numbers of 12.5 MB each: a segment from (0, 0) to
+// (1e9, 1e9) (a long run of zeros; a 1 with 12.5 million zeros and an exponent that
+// takes them back); a second segment crosses it at (5e8, 5e8).
+void FourNumbers50MB(Out& o) {
+    o.Put(kHeader);
+    const int64_t zeros = 12500000;
+    const std::string zeroRun(static_cast<size_t>(zeros), '0');
+    const std::string billion = "1" + zeroRun + "e-" + std::to_string(zeros - 9);
+    for (const std::string* v : {&zeroRun, &zeroRun, &billion}) {
+        o.Put(*v);
+        o.Put(" ");
+    }
+    o.Put(billion);
+    o.Put("\r\n0 1000000000 1000000000 0\r\n");
+}
+
+// 100,000 lines of 2,000 numbers: each line is cut at 400 tokens and then matches no
+// rule; two crossing segments at the end must still be read.
+void LongLines(Out& o) {
+    o.Put(kHeader);
+    std::string line;
+    for (int k = 0; k < 2000; ++k) line += std::to_string(k % 10) + (k + 1 < 2000 ? " " : "\r\n");
+    for (int n = 0; n < 100000; ++n) o.Put(line);
+    o.Put("0 0 10 10\r\n0 10 10 0\r\n");
+}
+
+// NUL bytes inside numbers, between tokens and at both ends of lines: dropped, so
+// "1<NUL>5" reads as 15 and a NUL between blanks is no token.
+void NulBytes(Out& o) {
+    o.Put(kHeader);
+    using namespace std::string_literals;
+    Grid(
+        To(o), 100,
+        [](int32_t v, int32_t) {
+            std::string s = std::to_string(v);
+            s.insert(s.size() >= 2 ? 1 : 0, 1, '\0');
+            return s;
+        },
+        "\0"s, " \0 "s, "\0"s);
+}
+
+// UTF-8 with a byte-order mark: read, and answered in UTF-8; one overlong sequence
+// breaks the encoding, and then the whole file counts as unreadable.
+constexpr std::string_view kUtf8Text = "ch 0 0 1 1 \"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\xA0\x80\x8B\r\n";
+void Utf8Bom(Out& o) {
+    o.Put("\xEF\xBB\xBF");
+    o.Put(kHeader);
+    o.Put(kUtf8Text);
+    o.Put(SmallGrid());
+}
+void Utf8BomInvalid(Out& o) {
+    o.Put("\xEF\xBB\xBF");
+    o.Put(kHeader);
+    o.Put(SmallGrid());
+    o.Put("ch 0 0 1 1 \"a\xC0\xAF" "b\r\n");  // "/" as an overlong sequence
+    o.Put(kUtf8Text);
+}
+
+// UTF-16 of both byte orders: read when well formed; an odd byte count or a lone
+// surrogate breaks the encoding.
+void Utf16File(Out& o, bool bigEndian, std::string_view breakWith = "", std::u16string_view extraLine = u"") {
+    const std::u16string text =
+        Widen(kHeader) + u"ch 0 0 1 1 \"日本語 \U0002000B\r\n" + Widen(SmallGrid()) + std::u16string(extraLine);
+    o.Put(Utf16FileBytes(text, bigEndian));
+    o.Put(breakWith);
+}
+const std::u16string kLoneHigh = std::u16string(u"ch 0 0 1 1 \"a") + char16_t(0xD83D) + u"\r\n";
+const std::u16string kLoneLow = std::u16string(u"ch 0 0 1 1 \"a") + char16_t(0xDE00) + u"b\r\n";
+
+// Numbers out of range or 30 digits long in segment lines: 0 is spelled 1e400,
+// -1e400, 1e-400 or -1e-400 (all read as 0), every other value with 30 digits; one
+// more segment lies at y = 123456789012345678901234567890 and crosses nothing.
+void Numbers1e400(Out& o) {
+    o.Put(kHeader);
+    static const char* const kZero[] = {"1e400", "-1e400", "1e-400", "-1e-400"};
+    Grid(To(o), 100,
+         [](int32_t v, int32_t count) { return v == 0 ? std::string(kZero[count % 4]) : Pad30(v, count); });
+    o.Put("-5 123456789012345678901234567890 -4 123456789012345678901234567890\r\n");
+}
+
+// Spellings of NaN and infinity for 0: none is a number, so each reads as 0.
+void NanSpellings(Out& o) {
+    o.Put(kHeader);
+    static const char* const kZero[] = {"nan", "NaN", "inf", "-inf", "1e999", "-1e999", "Infinity", "-nan"};
+    Grid(To(o), 100,
+         [](int32_t v, int32_t count) { return v == 0 ? std::string(kZero[count % 8]) : std::to_string(v); });
+}
+
+// A grid at 1e298 to 1e300: every crossing computed from such numbers is exact here
+// (a vertical partner gives x, the horizontal line's own y), so 10000 points.
+void Coords1e300(Out& o) {
+    o.Put(kHeader);
+    Grid(To(o), 100, [](int32_t v, int32_t) { return std::to_string(v + 1) + "e298"; });
+}
+
+// The inputs of one size each.
+struct FixedInput {
+    const char* name;
+    const char* documented;
+    std::function<void(Out&)> write;
+    Expect expect;
+};
+
+const FixedInput kFixed[] = {
+    {"one-line-50MB", "cut at 400 tokens: nothing read", OneLine50MB, kNothing},
+    {"four-numbers-50MB", "4 huge numbers: 2 segs, 1 pt", FourNumbers50MB, Read(2, 1, "pt 500000000 500000000")},
+    {"long-lines-2000", "lines cut at 400: 2 segs, 1 pt", LongLines, Read(2, 1, "pt 5 5")},
+    {"nul-bytes", "NULs dropped: 200 segs, 10000 pts", NulBytes, Read(200, 10000, "pt 0 0")},
+    {"utf8-bom", "UTF-8: 60 segs, 900 pts, BOM back", Utf8Bom, Read(60, 900, "pt 0 0", true)},
+    {"utf8-bom-invalid", "broken encoding: empty document", Utf8BomInvalid, kNothing},
+    {"utf16le", "UTF-16 LE: 60 segs, 900 pts", [](Out& o) { Utf16File(o, false); }, Read(60, 900, "pt 0 0")},
+    {"utf16be", "UTF-16 BE: 60 segs, 900 pts", [](Out& o) { Utf16File(o, true); }, Read(60, 900, "pt 0 0")},
+    {"utf16le-odd-length", "odd length: empty document",
+     [](Out& o) { Utf16File(o, false, std::string_view("\0", 1)); }, kNothing},
+    {"utf16be-odd-length", "odd length: empty document", [](Out& o) { Utf16File(o, true, "\n"); }, kNothing},
+    {"utf16le-lone-high", "lone surrogate: empty document", [](Out& o) { Utf16File(o, false, "", kLoneHigh); },
+     kNothing},
+    {"utf16be-lone-low", "lone surrogate: empty document", [](Out& o) { Utf16File(o, true, "", kLoneLow); },
+     kNothing},
+    {"numbers-1e400", "1e400 -> 0: 201 segs, 10000 pts", Numbers1e400, Read(201, 10000, "pt 0 0")},
+    {"nan-spellings", "nan/inf -> 0: 200 segs, 10000 pts", NanSpellings, Read(200, 10000, "pt 0 0")},
+    {"coords-1e300", "read as is: 200 segs, 10000 pts", Coords1e300, Read(200, 10000, "pt 1E298 1E298")},
+};
+
+// n segments through (0, 0): from (-1024, -k) to (1024, k) for k = -n/2 .. n/2 - 1.
+// Each slope k/1024 and each intercept (exactly 0) is exact, so every pair meets at
+// exactly (0, 0): one point. Every pair of the n really crosses.
+void Star(Out& o, int32_t n) {
+    o.Put(kHeader);
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t k = i - n / 2;
+        o.Put("-1024 " + std::to_string(-k) + " 1024 " + std::to_string(k) + "\r\n");
+    }
+}
+
+// n segments on the line y = 0.3x + 7, overlapping, end points rounded to 15 digits as
+// the host writes them (so their slopes differ in the last bits); then the vertical
+// x = 500. Collinear pairs are parallel (no point); the vertical meets every one that
+// spans x = 500 at (500, 157 +- a few 1e-14): one point.
+void Collinear(Out& o, int32_t n) {
+    o.Put(kHeader);
+    Rng r{uint64_t(n)};
+    o.Put("0 7 1000 307\r\n");
+    for (int32_t i = 1; i < n; ++i) {
+        const double a = r.Uniform() * 1000, b = a + 100 + r.Uniform() * 900;
+        const double x1 = (i & 1) ? a : b, x2 = (i & 1) ? b : a;
+        o.Put(Host(x1) + " " + Host(0.3 * x1 + 7) + " " + Host(x2) + " " + Host(0.3 * x2 + 7) + "\r\n");
+    }
+    o.Put("500 0 500 400\r\n");
+}
+
+// n identical segments and one that crosses them: identical pairs are parallel; each
+// crossing pair computes the same point from the same numbers: one point.
+void Identical(Out& o, int32_t n) {
+    o.Put(kHeader);
+    for (int32_t i = 0; i < n; ++i) o.Put("12.5 3.25 987.75 654.5\r\n");
+    o.Put("12.5 654.5 987.75 3.25\r\n");
+}
+
+// n segments beyond 1e150 (too large for the crossing search's grid): a 50 x 50 grid
+// from 1e298 to 5e299 (2500 exact crossings) and short horizontal segments near -1e300
+// on 1000 rows, which cross nothing.
+void Far1e300(Out& o, int32_t n) {
+    o.Put(kHeader);
+    Grid(To(o), 50, [](int32_t v, int32_t) { return std::to_string(v + 1) + "e298"; });
+    for (int32_t t = 0; t < n - 100; ++t) {
+        const double x = -1e300 + (t / 1000) * 3e295, y = -1e300 + (t % 1000) * 1e295;
+        char b[96];
+        std::snprintf(b, sizeof b, "%.15g %.15g %.15g %.15g\r\n", x, y, x + 1e295, y);
+        o.Put(b);
+    }
+}
+
+// The sweeps: one input of n segments for each size of --sizes.
+struct Sweep {
+    const char* group;
+    const char* documented;
+    void (*write)(Out&, int32_t n);
+    Expect (*expect)(int32_t n);
+};
+
+const Sweep kSweeps[] = {
+    {"star", "all through (0,0): 1 pt", Star, [](int32_t n) { return Read(n, 1, "pt 0 0"); }},
+    {"collinear", "parallel: none; + crossing: 1 pt", Collinear,
+     [](int32_t n) { return Read(int64_t(n) + 1, 1, "pt 500 157"); }},
+    {"identical", "parallel: none; + crossing: 1 pt", Identical,
+     [](int32_t n) { return Read(int64_t(n) + 1, 1, "pt 500.125 328.875"); }},
+    {"far-1e300", "huge coords: 2500 pts", Far1e300,
+     [](int32_t n) { return Read(std::max(n, 100), 2500, "pt 1E298 1E298"); }},
+};
+
 std::vector<Input> AllInputs(const Options& opt) {
     std::vector<Input> in;
-    const Expect none{0, 0, std::string(kEmptyHead), "", false};
-
-    // One line of 50 MB: numbers and blanks, no line end.
-    in.push_back({"one-line-50MB", "", "cut at 400 tokens: nothing read",
-                  [](const fs::path& p) {
-                      Out o(p);
-                      std::string chunk;
-                      for (int k = 0; k < 1000; ++k) chunk += "0 0 10 10 ";
-                      for (int64_t n = 0; n < 50000000 / static_cast<int64_t>(chunk.size()); ++n) o.Put(chunk);
-                      o.Put("0 0 10 10");
-                      o.Close();
-                      return o.Ok();
-                  },
-                  none});
-
-    // A line of 50 MB that holds four numbers of 12.5 MB each: a segment from (0, 0) to
-    // (1e9, 1e9) (a long run of zeros; a 1 with 12.5 million zeros and an exponent that
-    // takes them back); a second segment crosses it at (5e8, 5e8).
-    in.push_back({"four-numbers-50MB",
-                  "",
-                  "4 huge numbers: 2 segs, 1 pt",
-                  [](const fs::path& p) {
-                      Out o(p);
-                      o.Put(kHeader);
-                      const int64_t zeros = 12500000;
-                      const std::string zeroRun(static_cast<size_t>(zeros), '0');
-                      const std::string billion = "1" + zeroRun + "e-" + std::to_string(zeros - 9);
-                      o.Put(zeroRun);
-                      o.Put(" ");
-                      o.Put(zeroRun);
-                      o.Put(" ");
-                      o.Put(billion);
-                      o.Put(" ");
-                      o.Put(billion);
-                      o.Put("\r\n0 1000000000 1000000000 0\r\n");
-                      o.Close();
-                      return o.Ok();
-                  },
-                  {2, 1, std::string(kReadHead), "pt 500000000 500000000", false}});
-
-    // 100,000 lines of 2,000 numbers: each line is cut at 400 tokens and then matches no
-    // rule; two crossing segments at the end must still be read.
-    in.push_back({"long-lines-2000",
-                  "",
-                  "lines cut at 400: 2 segs, 1 pt",
-                  [](const fs::path& p) {
-                      Out o(p);
-                      o.Put(kHeader);
-                      std::string line;
-                      for (int k = 0; k < 2000; ++k) line += std::to_string(k % 10) + (k + 1 < 2000 ? " " : "\r\n");
-                      for (int n = 0; n < 100000; ++n) o.Put(line);
-                      o.Put("0 0 10 10\r\n0 10 10 0\r\n");
-                      o.Close();
-                      return o.Ok();
-                  },
-                  {2, 1, std::string(kReadHead), "pt 5 5", false}});
-
-    // NUL bytes inside numbers, between tokens and at both ends of lines: dropped, so
-    // "1<NUL>5" reads as 15 and a NUL between blanks is no token.
-    in.push_back({"nul-bytes",
-                  "",
-                  "NULs dropped: 200 segs, 10000 pts",
-                  [](const fs::path& p) {
-                      Out o(p);
-                      o.Put(kHeader);
-                      using namespace std::string_literals;
-                      Grid(
-                          To(o), 100,
-                          [](int32_t v, int32_t) {
-                              std::string s = std::to_string(v);
-                              s.insert(s.size() >= 2 ? 1 : 0, 1, '\0');
-                              return s;
-                          },
-                          "\0"s, " \0 "s, "\0"s);
-                      o.Close();
-                      return o.Ok();
-                  },
-                  {200, 10000, std::string(kReadHead), "pt 0 0", false}});
-
-    // UTF-8 with a byte-order mark: read, and answered in UTF-8; one overlong sequence
-    // breaks the encoding, and then the whole file counts as unreadable.
-    const std::string text = "ch 0 0 1 1 \"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\xA0\x80\x8B\r\n";
-    in.push_back({"utf8-bom",
-                  "",
-                  "UTF-8: 60 segs, 900 pts, BOM back",
-                  [text](const fs::path& p) {
-                      Out o(p);
-                      o.Put("\xEF\xBB\xBF");
-                      o.Put(kHeader);
-                      o.Put(text);
-                      o.Put(SmallGrid());
-                      o.Close();
-                      return o.Ok();
-                  },
-                  {60, 900, std::string(kReadHead), "pt 0 0", true}});
-    in.push_back({"utf8-bom-invalid", "", "broken encoding: empty document",
-                  [text](const fs::path& p) {
-                      Out o(p);
-                      o.Put("\xEF\xBB\xBF");
-                      o.Put(kHeader);
-                      o.Put(SmallGrid());
-                      o.Put(
-                          "ch 0 0 1 1 \"a\xC0\xAF"
-                          "b\r\n");  // "/" as an overlong sequence
-                      o.Put(text);
-                      o.Close();
-                      return o.Ok();
-                  },
-                  none});
-
-    // UTF-16 of both byte orders: read when well formed; an odd byte count or a lone
-    // surrogate breaks the encoding.
-    const std::u16string wideText = u"ch 0 0 1 1 \"日本語 \U0002000B\r\n";
-    const auto utf16 = [wideText](bool be, const std::string& breakWith, const std::u16string& extraLine) {
-        return [=](const fs::path& p) {
-            std::u16string t = Widen(kHeader) + wideText + Widen(SmallGrid()) + extraLine;
-            std::string bytes = Utf16(t, be) + breakWith;
-            Out o(p);
-            o.Put(bytes);
-            o.Close();
-            return o.Ok();
-        };
-    };
-    const Expect smallRead{60, 900, std::string(kReadHead), "pt 0 0", false};
-    in.push_back({"utf16le", "", "UTF-16 LE: 60 segs, 900 pts", utf16(false, "", u""), smallRead});
-    in.push_back({"utf16be", "", "UTF-16 BE: 60 segs, 900 pts", utf16(true, "", u""), smallRead});
-    in.push_back(
-        {"utf16le-odd-length", "", "odd length: empty document", utf16(false, std::string(1, '\0'), u""), none});
-    in.push_back(
-        {"utf16be-odd-length", "", "odd length: empty document", utf16(true, std::string(1, '\n'), u""), none});
-    in.push_back({"utf16le-lone-high", "", "lone surrogate: empty document",
-                  utf16(false, "", std::u16string(u"ch 0 0 1 1 \"a") + char16_t(0xD83D) + u"\r\n"), none});
-    in.push_back({"utf16be-lone-low", "", "lone surrogate: empty document",
-                  utf16(true, "", std::u16string(u"ch 0 0 1 1 \"a") + char16_t(0xDE00) + u"b\r\n"), none});
-
-    // Numbers out of range or 30 digits long in segment lines: 0 is spelled 1e400,
-    // -1e400, 1e-400 or -1e-400 (all read as 0), every other value with 30 digits; one
-    // more segment lies at y = 123456789012345678901234567890 and crosses nothing.
-    in.push_back({"numbers-1e400",
-                  "",
-                  "1e400 -> 0: 201 segs, 10000 pts",
-                  [](const fs::path& p) {
-                      Out o(p);
-                      o.Put(kHeader);
-                      static const char* const kZero[] = {"1e400", "-1e400", "1e-400", "-1e-400"};
-                      Grid(To(o), 100, [](int32_t v, int32_t count) {
-                          return v == 0 ? std::string(kZero[count % 4]) : Pad30(v, count);
-                      });
-                      o.Put("-5 123456789012345678901234567890 -4 123456789012345678901234567890\r\n");
-                      o.Close();
-                      return o.Ok();
-                  },
-                  {201, 10000, std::string(kReadHead), "pt 0 0", false}});
-
-    // Spellings of NaN and infinity for 0: none is a number, so each reads as 0.
-    in.push_back(
-        {"nan-spellings",
-         "",
-         "nan/inf -> 0: 200 segs, 10000 pts",
-         [](const fs::path& p) {
-             Out o(p);
-             o.Put(kHeader);
-             static const char* const kZero[] = {"nan", "NaN", "inf", "-inf", "1e999", "-1e999", "Infinity", "-nan"};
-             Grid(To(o), 100,
-                  [](int32_t v, int32_t count) { return v == 0 ? std::string(kZero[count % 8]) : std::to_string(v); });
-             o.Close();
-             return o.Ok();
-         },
-         {200, 10000, std::string(kReadHead), "pt 0 0", false}});
-
-    // A grid at 1e298 to 1e300: every crossing computed from such numbers is exact here
-    // (a vertical partner gives x, the horizontal line's own y), so 10000 points.
-    in.push_back({"coords-1e300",
-                  "",
-                  "read as is: 200 segs, 10000 pts",
-                  [](const fs::path& p) {
-                      Out o(p);
-                      o.Put(kHeader);
-                      Grid(To(o), 100, [](int32_t v, int32_t) { return std::to_string(v + 1) + "e298"; });
-                      o.Close();
-                      return o.Ok();
-                  },
-                  {200, 10000, std::string(kReadHead), "pt 1E298 1E298", false}});
-
-    // ---- the sweeps, each group by size ----
-    std::vector<Input> star, collinear, identical, far;
-    for (const int32_t n : opt.sizes) {
-        const std::string suffix = std::string(1, '-').append(SizeTag(n));
-
-        // n segments through (0, 0): from (-1024, -k) to (1024, k) for k = -n/2 .. n/2 - 1.
-        // Each slope k/1024 and each intercept (exactly 0) is exact, so every pair meets
-        // at exactly (0, 0): one point. Every pair of the n really crosses.
-        star.push_back({"star" + suffix,
-                        "star",
-                        "all through (0,0): 1 pt",
-                        [n](const fs::path& p) {
-                            Out o(p);
-                            o.Put(kHeader);
-                            for (int32_t i = 0; i < n; ++i) {
-                                const int32_t k = i - n / 2;
-                                o.Put("-1024 " + std::to_string(-k) + " 1024 " + std::to_string(k) + "\r\n");
-                            }
-                            o.Close();
-                            return o.Ok();
-                        },
-                        {n, 1, std::string(kReadHead), "pt 0 0", false},
-                        n});
-
-        // n segments on the line y = 0.3x + 7, overlapping, end points rounded to 15
-        // digits as the host writes them (so their slopes differ in the last bits); then
-        // the vertical x = 500. Collinear pairs are parallel (no point); the vertical
-        // meets every one that spans x = 500 at (500, 157 +- a few 1e-14): one point.
-        collinear.push_back({"collinear" + suffix,
-                             "collinear",
-                             "parallel: none; + crossing: 1 pt",
-                             [n](const fs::path& p) {
-                                 Out o(p);
-                                 o.Put(kHeader);
-                                 Rng r{uint64_t(n)};
-                                 o.Put("0 7 1000 307\r\n");
-                                 for (int32_t i = 1; i < n; ++i) {
-                                     const double a = r.Uniform() * 1000, b = a + 100 + r.Uniform() * 900;
-                                     const double x1 = (i & 1) ? a : b, x2 = (i & 1) ? b : a;
-                                     o.Put(Host(x1) + " " + Host(0.3 * x1 + 7) + " " + Host(x2) + " " +
-                                           Host(0.3 * x2 + 7) + "\r\n");
-                                 }
-                                 o.Put("500 0 500 400\r\n");
-                                 o.Close();
-                                 return o.Ok();
-                             },
-                             {int64_t(n) + 1, 1, std::string(kReadHead), "pt 500 157", false},
-                             n});
-
-        // n identical segments and one that crosses them: identical pairs are parallel;
-        // each crossing pair computes the same point from the same numbers: one point.
-        identical.push_back({"identical" + suffix,
-                             "identical",
-                             "parallel: none; + crossing: 1 pt",
-                             [n](const fs::path& p) {
-                                 Out o(p);
-                                 o.Put(kHeader);
-                                 for (int32_t i = 0; i < n; ++i) o.Put("12.5 3.25 987.75 654.5\r\n");
-                                 o.Put("12.5 654.5 987.75 3.25\r\n");
-                                 o.Close();
-                                 return o.Ok();
-                             },
-                             {int64_t(n) + 1, 1, std::string(kReadHead), "pt 500.125 328.875", false},
-                             n});
-
-        // n segments beyond 1e150 (too large for the crossing search's grid): a 50 x 50
-        // grid from 1e298 to 5e299 (2500 exact crossings) and short horizontal segments
-        // near -1e300 on 1000 rows, which cross nothing.
-        far.push_back({"far-1e300" + suffix,
-                       "far-1e300",
-                       "huge coords: 2500 pts",
-                       [n](const fs::path& p) {
-                           Out o(p);
-                           o.Put(kHeader);
-                           Grid(To(o), 50, [](int32_t v, int32_t) { return std::to_string(v + 1) + "e298"; });
-                           for (int32_t t = 0; t < n - 100; ++t) {
-                               const double x = -1e300 + (t / 1000) * 3e295, y = -1e300 + (t % 1000) * 1e295;
-                               char b[96];
-                               std::snprintf(b, sizeof b, "%.15g %.15g %.15g %.15g\r\n", x, y, x + 1e295, y);
-                               o.Put(b);
-                           }
-                           o.Close();
-                           return o.Ok();
-                       },
-                       {std::max(n, 100), 2500, std::string(kReadHead), "pt 1E298 1E298", false},
-                       n});
+    for (const FixedInput& f : kFixed) in.push_back({f.name, "", f.documented, f.write, f.expect});
+    for (const Sweep& s : kSweeps) {
+        for (const int32_t n : opt.sizes) {
+            in.push_back({std::string(s.group) + "-" + SizeTag(n), s.group, s.documented,
+                          [&s, n](Out& o) { s.write(o, n); }, s.expect(n), n});
+        }
     }
-    for (auto* group : {&star, &collinear, &identical, &far}) in.insert(in.end(), group->begin(), group->end());
     return in;
 }
 
@@ -725,7 +629,12 @@ int main(int argc, char** argv) {
         const fs::path dir = work / in.name;
         fs::remove_all(dir);
         fs::create_directories(dir);
-        row.generated = in.write(dir / "input.txt");
+        {
+            Out out(dir / "input.txt");
+            in.write(out);
+            out.Close();
+            row.generated = out.Ok();
+        }
         if (row.generated) {
             row.bytes = static_cast<int64_t>(fs::file_size(dir / "input.txt"));
             // A second name for the input: the answer replaces JWC_TEMP.TXT, input.txt stays.
@@ -784,24 +693,6 @@ int main(int argc, char** argv) {
                             worst <= 2 ? "near-linear" : "faster than linear", worst);
         }
     }
-
-    std::printf(
-        "\nnotes:\n"
-        "  star:       quadratic by nature: every pair of the n segments really crosses (all at one\n"
-        "              point), so n(n-1)/2 crossings (5e7, 5e9, 5e11 at 1e4, 1e5, 1e6) must each be\n"
-        "              computed and checked against the points already written before the answer\n"
-        "              (1 point) is known. When the pairs outgrow their budget (32 per segment, at\n"
-        "              least 2^24), the program drops its pair list and runs the plain pair loop, which\n"
-        "              keeps memory flat; the time stays quadratic.\n"
-        "  collinear,  the answer has 1 point; no pair of the stack can cross (LineCross takes their\n"
-        "  identical:  slopes for parallel), and the search skips such pairs, so these are near-linear.\n"
-        "  far-1e300:  segments beyond 1e150 do not fit the search's grid; they are paired through a grid\n"
-        "              of their boxes instead, near-linear unless their boxes pile up.\n"
-        "  one-line-50MB, four-numbers-50MB: about 5 bytes per input byte: the file's bytes, and the\n"
-        "              50 MB line widened to UTF-16 (100 MB) through a temporary copy of the same size.\n"
-        "  long-lines-2000: about 1 byte per input byte: the file's bytes; a line's tokens past the\n"
-        "              400th are never stored.\n"
-        "  No input here has an answer that grows faster than its segments.\n");
 
     int bad = 0, slow = 0;
     for (const Row& r : rows) {

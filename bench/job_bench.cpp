@@ -30,6 +30,7 @@
 #include "platform/Platform.h"
 #include "platform/TextFile.h"
 #include "support/Child.h"
+#include "support/Options.h"
 #include "support/Shapes.h"
 #include "util/MyFunc.h"
 
@@ -54,83 +55,38 @@ struct Options {
     bool keep = false;
 };
 
-std::vector<std::string> SplitCommas(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream in(s);
-    for (std::string item; std::getline(in, item, ',');)
-        if (!item.empty()) out.push_back(item);
-    return out;
-}
-
-void Usage() {
-    std::puts(
-        "usage: job_bench [--headless PATH] [--literal PATH] [--geos PATH] [--sizes N,N,...]\n"
-        "                 [--shapes NAME,...] [--no-reference] [--reference-max N]\n"
-        "                 [--literal-limit S] [--no-geos] [--geos-limit S] [--work DIR] [--keep]\n"
-        "  --headless       the rq62-headless driver (default: ../app/ beside this program)\n"
-        "  --literal        the job with the literal pair loop (default: peers/literal_job beside this program)\n"
-        "  --geos           the GEOS peer (default: peers/geos_peer beside this program; skipped when absent)\n"
-        "  --sizes          segment counts (default 1000,10000,100000,1000000)\n"
-        "  --shapes         plan, random-short, hatch-0deg, hatch-45deg, plan-polylines, hatch-crossed\n"
-        "                   (default: all)\n"
-        "  --no-reference   do not run the literal job\n"
-        "  --reference-max  largest size at which the literal job runs (default 100000)\n"
-        "  --literal-limit  seconds after which a literal job is stopped (default 900; 0: never)\n"
-        "  --no-geos        do not run the GEOS peer\n"
-        "  --geos-limit     seconds after which a GEOS run is stopped (default 60; 0: never)\n"
-        "  --work           folder for the generated files (default: a new temporary folder)\n"
-        "  --keep           keep the generated input files (SHAPE-SIZE.txt) in the work folder");
-}
-
+// Parses the command line; false after printing the usage.
 bool ParseOptions(int argc, char** argv, Options& o) {
-    for (int k = 1; k < argc; ++k) {
-        const std::string a = argv[k];
-        auto value = [&]() -> std::string {
-            if (k + 1 >= argc) {
-                std::fprintf(stderr, "%s needs a value\n", a.c_str());
-                std::exit(2);
-            }
-            return argv[++k];
-        };
-        if (a == "--headless") {
-            o.headless = value();
-        } else if (a == "--literal") {
-            o.literal = value();
-        } else if (a == "--geos") {
-            o.geos = value();
-        } else if (a == "--sizes") {
-            o.sizes.clear();
-            for (const auto& s : SplitCommas(value())) o.sizes.push_back(static_cast<int32_t>(std::atol(s.c_str())));
-        } else if (a == "--shapes") {
-            o.shapes = SplitCommas(value());
-        } else if (a == "--no-reference") {
-            o.reference = false;
-        } else if (a == "--reference-max") {
-            o.referenceMax = static_cast<int32_t>(std::atol(value().c_str()));
-        } else if (a == "--literal-limit") {
-            o.literalLimit = std::atof(value().c_str());
-        } else if (a == "--no-geos") {
-            o.useGeos = false;
-        } else if (a == "--geos-limit") {
-            o.geosLimit = std::atof(value().c_str());
-        } else if (a == "--work") {
-            o.work = value();
-        } else if (a == "--keep") {
-            o.keep = true;
-        } else {
-            Usage();
-            return false;
-        }
-    }
-    const fs::path self(platform::ExecutablePath());
-#ifdef _WIN32
-    const std::string exe = ".exe";
-#else
-    const std::string exe;
-#endif
-    if (o.headless.empty()) o.headless = self.parent_path().parent_path() / "app" / ("rq62-headless" + exe);
-    if (o.literal.empty()) o.literal = self.parent_path() / "peers" / ("literal_job" + exe);
-    if (o.geos.empty()) o.geos = self.parent_path() / "peers" / ("geos_peer" + exe);
+    using bench::Option;
+    const std::vector<Option> options = {
+        {"--headless", "PATH", "the rq62-headless driver (default: ../app/ beside this program)",
+         [&](const std::string& v) { o.headless = v; }},
+        {"--literal", "PATH", "the job with the literal pair loop (default: peers/literal_job beside this program)",
+         [&](const std::string& v) { o.literal = v; }},
+        {"--geos", "PATH", "the GEOS peer (default: peers/geos_peer beside this program; skipped when absent)",
+         [&](const std::string& v) { o.geos = v; }},
+        {"--sizes", "N,N,...", "segment counts (default 1000,10000,100000,1000000)",
+         [&](const std::string& v) { o.sizes = bench::ParseSizes(v); }},
+        {"--shapes", "NAME,...",
+         "plan, random-short, hatch-0deg, hatch-45deg, plan-polylines, hatch-crossed\n(default: all)",
+         [&](const std::string& v) { o.shapes = bench::SplitCommas(v); }},
+        {"--no-reference", "", "do not run the literal job", [&](const std::string&) { o.reference = false; }},
+        {"--reference-max", "N", "largest size at which the literal job runs (default 100000)",
+         [&](const std::string& v) { o.referenceMax = static_cast<int32_t>(std::atol(v.c_str())); }},
+        {"--literal-limit", "S", "seconds after which a literal job is stopped (default 900; 0: never)",
+         [&](const std::string& v) { o.literalLimit = std::atof(v.c_str()); }},
+        {"--no-geos", "", "do not run the GEOS peer", [&](const std::string&) { o.useGeos = false; }},
+        {"--geos-limit", "S", "seconds after which a GEOS run is stopped (default 60; 0: never)",
+         [&](const std::string& v) { o.geosLimit = std::atof(v.c_str()); }},
+        {"--work", "DIR", "folder for the generated files (default: a new temporary folder)",
+         [&](const std::string& v) { o.work = v; }},
+        {"--keep", "", "keep the generated input files (SHAPE-SIZE.txt) in the work folder",
+         [&](const std::string&) { o.keep = true; }},
+    };
+    if (!bench::ParseOptions(argc, argv, "job_bench", options)) return false;
+    if (o.headless.empty()) o.headless = bench::Beside("../app/rq62-headless");
+    if (o.literal.empty()) o.literal = bench::Beside("peers/literal_job");
+    if (o.geos.empty()) o.geos = bench::Beside("peers/geos_peer");
     return true;
 }
 

@@ -30,6 +30,7 @@
 #include "app/Unit1.h"
 #include "tests/support/Files.h"
 #include "tests/support/RecordingView.h"
+#include "tests/support/Text.h"
 
 namespace fuzzcheck {
 
@@ -51,19 +52,7 @@ public:
     }
 
     // UTF-16 text for a message: printable ASCII as is, every other unit as \uXXXX.
-    static std::string Show(std::u16string_view s) {
-        std::string r = "\"";
-        for (char16_t c : s) {
-            if (c >= 0x20 && c < 0x7F && c != u'\\') {
-                r += static_cast<char>(c);
-            } else {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
-                r += buf;
-            }
-        }
-        return r + "\"";
-    }
+    static std::string Show(std::u16string_view s) { return testsupport::Quoted(s); }
 
 private:
     std::ostringstream out_;

@@ -17,7 +17,8 @@ source scripts/lib/setup.sh
 
 # GEOS's C++ headers and library are in libgeos++-dev (with libgeos-dev, its C API).
 rq62_install_packages cmake ninja-build g++ libgeos-dev libgeos++-dev
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+# The Release preset's settings in a tree of its own, without the tests.
+cmake --preset linux-release -B build/bench -DBUILD_TESTING=OFF >/dev/null
 
 benches=()
 for src in bench/*_bench.cpp; do

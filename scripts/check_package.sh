@@ -6,8 +6,8 @@
 # Expects Wine ready (rq62_start_wine) and the native headless driver built
 # (build/linux-release/app/rq62-headless). Exits non-zero on any failure.
 set -uo pipefail
-cd "$(dirname "$0")/.."
-source scripts/lib/dialog.sh
+cd "$(dirname "$0")/.." || exit 1
+source scripts/lib/dialog.sh || exit 1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -30,10 +30,12 @@ else
   cmake --build --preset win64 --target rq62
   cp build/win64/app/rq62.exe dist/rq62.bat "$work/"
   if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
+    trap rq62_stop_wine EXIT
     rq62_prepare_wine
     echo "=== the dialog is open on your display: choose, then OK or Cancel"
     (cd "$work" && wine rq62.exe)
   else
+    trap rq62_stop_wine EXIT
     rq62_start_wine
     echo "=== no display: the dialog runs on a private X server and OK is pressed for you"
     rq62_dialog_run "$work" Return "$work/dialog.png"

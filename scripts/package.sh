@@ -15,15 +15,10 @@ out=$(realpath -m "${1:-build/package}")
 mkdir -p "$out"
 
 for arch in win64 win32; do
-  case $arch in
-    win64) toolchain=cmake/mingw-w64-x86_64.cmake ;;
-    win32) toolchain=cmake/mingw-w64-i686.cmake ;;
-  esac
   tree="$root/build/package/$arch-build"
   rm -rf "$tree"
   echo "=== building rq62.exe for $arch"
-  cmake -S . -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF >/dev/null
+  cmake --preset "$arch" -B "$tree" -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$tree" --target rq62 -j "$(nproc)"
 
   stage=$(mktemp -d)

@@ -14,9 +14,9 @@ rq62_install_packages "${RQ62_PICTURE_PACKAGES[@]}"
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 --target rq62
 
-rq62_start_wine
 work=$(mktemp -d)
 trap 'rm -rf "$work"; rq62_stop_wine' EXIT
+rq62_start_wine
 cp build/win64/app/rq62.exe dist/sample/JWC_TEMP.TXT "$work/"
 # left, top, drawing type (1: marker), marker kind, magnification, colour
 printf '%s\r\n' 16 16 1 3 2.5 0 >"$work/rq62.dat"

@@ -2,14 +2,15 @@
 # Builds every preset and runs every test suite: native (sanitized Debug, Release), the
 # 64-bit Windows build under Wine on a private X server (the dialog's tests one at a
 # time), the checks of the 32-bit build that need no Windows to run, the zips a user
-# downloads and a short fuzzing run. Installs what is missing on Debian 12 first. Exits
+# downloads, the exchange library installed as a package with a command built against
+# it, and a short fuzzing run. Installs what is missing on Debian 12 first. Exits
 # non-zero on any failure.
 set -uo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
-source scripts/lib/setup.sh
+cd "$(dirname "$0")/.." || exit 1
+source scripts/lib/setup.sh || exit 1
 
 rq62_install_prerequisites || exit 1
+trap rq62_stop_wine EXIT
 rq62_start_wine || exit 1
 
 status=0
@@ -52,10 +53,12 @@ check() {
 }
 echo "=== the download: both zips, and the program from the 64-bit zip under Wine"
 check scripts/check_package.sh
+echo "=== the exchange library installed as a package, and a command built against it"
+check scripts/check_install.sh
 echo "=== a short fuzzing run (about a minute in all)"
 check scripts/fuzz.sh 60
 
 [ "$status" -eq 0 ] || echo "FAILED: see above"
-# One closing line over the four suites, the download check and the fuzzing run.
+# One closing line over the four suites, the download and install checks and the fuzzing run.
 echo "total: $passed passed, $failed failed"
 exit "$status"

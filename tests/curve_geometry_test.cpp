@@ -19,6 +19,7 @@
 #include "crossing/CurveGeometry.h"
 #include "crossing/CurveReference.h"
 #include "reader_support.h"
+#include "support/RealSamples.h"
 #include "support/Shapes.h"
 
 namespace {
@@ -590,8 +591,9 @@ TEST(CurveReference, PairsInEntityOrderSegmentPairsLeftOut) {
 // The host's floor plan: its 19 circles and arcs take part, every point reported lies
 // on one of them.
 TEST(CurveReference, RealFloorPlan) {
-    const auto sample = readertest::SamplesDir() / "02-floor-plan-lines-curves-arcs-points-texts-cp932-crlf.txt";
-    if (!std::filesystem::exists(sample)) GTEST_SKIP() << "real samples not available";
+    if (const std::string why = testsupport::RealSamplesMissing(); !why.empty()) GTEST_SKIP() << why;
+    const std::filesystem::path sample = testsupport::RealSample("02-");
+    ASSERT_FALSE(sample.empty()) << "no 02- file in " << testsupport::RealSamplesDir().string();
     TJGdata doc;
     doc.OpenTempFile(sample.u16string());
     const curves::CurveInput in = curves::CurveInputFromDocument(doc);

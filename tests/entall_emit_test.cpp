@@ -23,15 +23,6 @@ V Cat(std::initializer_list<V> parts) {
     return out;
 }
 
-// What an entity or attribute command writes on its own, so that these tests pin the
-// order and the arguments of the commands, not the number format.
-V Cmd(const std::function<void(TJGdata&)>& f) {
-    TJGdata d;
-    d.S_Init();
-    f(d);
-    return Lines(d);
-}
-
 constexpr std::array<int32_t, 8> kKeep = {-1, -1, -1, -1, -1, -1, -1, -1};
 
 // The host's current layer group 1 and layer 7, widths on.
@@ -74,22 +65,22 @@ struct EmitCase {
 }  // namespace
 
 TEST(EntAllEmit, CommandsPerKindAndOverrides) {
-    const V line = Cmd([](TJGdata& d) { d.S_Line(0, 0, 10, 0); });
-    const V line2 = Cmd([](TJGdata& d) { d.S_Line(0, 5, 10, 5); });
-    const V circle = Cmd([](TJGdata& d) { d.S_Circle(1, 2, 3); });
-    const V arc = Cmd([](TJGdata& d) { d.S_Arc(1, 2, 3, 10, 200, 0.5, 30); });
-    const V text = Cmd([](TJGdata& d) { d.S_Text(1, 5, 6, 7, 8, u" 室名 "); });
-    const V point = Cmd([](TJGdata& d) { d.S_Ten(-1, 2.5); });
-    const V mark = Cmd([](TJGdata& d) { d.S_Mark(7, 8, 2, 45, 11); });
-    const V dim = Cmd([](TJGdata& d) { d.S_Dim(0, 0, 3, 4, 1, 2, 3, 0, u"5"); });
-    const V sl2 = Cmd([](TJGdata& d) { d.S_Solid2(0, 0, 1, 0); });
-    const V sl3 = Cmd([](TJGdata& d) { d.S_Solid3(0, 0, 1, 0, 0, 1); });
-    const V sl4 = Cmd([](TJGdata& d) { d.S_Solid4(0, 0, 1, 0, 1, 1, 0, 1); });
-    const V sc = Cmd([](TJGdata& d) { d.S_SolidC(1, 2, 3, 0.5, 10, 20, 30, 5); });
-    const V se = Cmd([](TJGdata& d) { d.S_SolidD(1, 2, 3, 0.5, 10, 20, 30, 100); });
-    const V so = Cmd([](TJGdata& d) { d.S_SolidO(1, 2, 3, 0.5, 10, 20, 30, 1.5); });
-    const V sg = Cmd([](TJGdata& d) { d.S_SolidG(1, 2, 3, 0.5, 10, 20, 30, 1.5); });
-    const V freeStyle5 = Cmd([](TJGdata& d) { d.S_Mjs(0, 4.5, 5.5, 0.75, 5, 0); });
+    const V line = {u"0 0 10 0"};
+    const V line2 = {u"0 5 10 5"};
+    const V circle = {u"ci 1 2 3"};
+    const V arc = {u"ci 1 2 3 10 200 0.5 30"};
+    const V text = {u"cv 5 6 7 8 \" 室名 "};
+    const V point = {u"pt -1 2.5"};
+    const V mark = {u"pt 7 8 2 45 11"};
+    const V dim = {u"msg", u"0 0 3 4", u"cs 1 2 3 0 \"5"};
+    const V sl2 = {u"sl 0 0 1 0"};
+    const V sl3 = {u"sl 0 0 1 0 0 1"};
+    const V sl4 = {u"sl 0 0 1 0 1 1 0 1"};
+    const V sc = {u"sc 1 2 3 0.5 10 20 30 5"};
+    const V se = {u"se 1 2 3 0.5 10 20 30 100"};
+    const V so = {u"so 1 2 3 0.5 10 20 30 1.5"};
+    const V sg = {u"sg 1 2 3 0.5 10 20 30 1.5"};
+    const V freeStyle5 = {u"cn0 4.5 5.5 0.75 5"};
     const V font = {u"cn\"$<ＭＳ 明朝>"};
     const V lineAttrs = {u"lg2", u"lyA", u"lc5", u"lt4", u"lw6", u"z1", u"z3"};
 
@@ -201,8 +192,7 @@ TEST(EntAllEmit, WidthIsSentOnlyWhenTheHostFileHadWidths) {
     d.WidF = false;
     d.A_Line(kAtt, 0, 0, 10, 0);
     Emit(d, kKeep);
-    const V want = Cat({{u"lg2", u"lyA", u"lc5", u"lt4", u"z1", u"z3"},
-                        Cmd([](TJGdata& s) { s.S_Line(0, 0, 10, 0); }), kClose});
+    const V want = Cat({{u"lg2", u"lyA", u"lc5", u"lt4", u"z1", u"z3", u"0 0 10 0"}, kClose});
     EXPECT_EQ(Lines(d), want);
 }
 
@@ -222,9 +212,10 @@ TEST(EntAllEmit, OutputIsAppendedToWhatTheBufferHolds) {
 
 namespace {
 
-// Line segment k of the curve tests: from (k, 0) to (k, 1).
+// The line of segment k (1 to 6) of the curve tests, which runs from (k, 0) to (k, 1).
 V Seg(int k) {
-    return Cmd([k](TJGdata& d) { d.S_Line(k, 0, k, 1); });
+    static const char16_t* const kLines[] = {u"", u"1 0 1 1", u"2 0 2 1", u"3 0 3 1", u"4 0 4 1", u"5 0 5 1", u"6 0 6 1"};
+    return {kLines[k]};
 }
 
 void AddSeg(TJGdata& d, int k, int32_t crv, TJwwEntAttr at = TJwwEntAttr{0, 1, 7, 2, 1, 0, 0}) {
@@ -243,7 +234,7 @@ struct CurveCase {
 
 TEST(EntAllEmit, CurvesAreBracketedOnlyByTheSecondOperation) {
     const V head = {u"lg1", u"ly7", u"lc2", u"lt1"};
-    const V circle = Cmd([](TJGdata& d) { d.S_Circle(0, 0, 1); });
+    const V circle = {u"ci 0 0 1"};
     const CurveCase cases[] = {
         {"curves 1 and 3 between other entities, curve 2 empty",
          [](TJGdata& d) {
@@ -316,8 +307,7 @@ TEST(EntAllEmit, EntriesNamingNoRecordArePassedOver) {
         d.SetEntNo(16, 0);
         d.SetEntNo(kSolidG, 1000000);
         Emit(d, kKeep, polyline);
-        const V want = Cat({{u"lg2", u"lyA", u"lc5", u"lt4", u"lw6", u"z1", u"z3"},
-                            Cmd([](TJGdata& s) { s.S_Line(0, 0, 10, 0); }), kClose});
+        const V want = Cat({{u"lg2", u"lyA", u"lc5", u"lt4", u"lw6", u"z1", u"z3", u"0 0 10 0"}, kClose});
         EXPECT_EQ(Lines(d), want) << (polyline ? "S_EntAllp" : "S_EntAll");
     }
 }

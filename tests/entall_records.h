@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "support/Text.h"
 
 namespace entall_test {
 
@@ -18,19 +19,7 @@ inline std::string Num(double v) {
 }
 
 // UTF-16 as ASCII with \uXXXX escapes, exact and printable.
-inline std::string Text(const std::u16string& s) {
-    std::string out = "\"";
-    for (char16_t c : s) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
-            out += buf;
-        }
-    }
-    return out + "\"";
-}
+inline std::string Text(std::u16string_view s) { return testsupport::Quoted(s); }
 
 inline std::string Nums(std::initializer_list<double> vs) {
     std::string out;

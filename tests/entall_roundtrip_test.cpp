@@ -13,6 +13,7 @@
 #include "entall_records.h"
 #include "exchange/JwwGaibu.h"
 #include "support/Files.h"
+#include "support/RealSamples.h"
 
 namespace fs = std::filesystem;
 using entall_test::Describe;
@@ -191,9 +192,9 @@ TEST(EntAllRoundTrip, HostFileWithEveryKindComesBackAsItself) {
 
 // The floor plan that the host wrote: 138 curves ended by attribute lines rather than "#".
 TEST(EntAllRoundTrip, RealFloorPlanComesBackAsItself) {
-    const fs::path sample =
-        fs::path(RQ62_SAMPLES_DIR) / "02-floor-plan-lines-curves-arcs-points-texts-cp932-crlf.txt";
-    if (!fs::exists(sample)) GTEST_SKIP() << "real samples not available";
+    if (const std::string why = testsupport::RealSamplesMissing(); !why.empty()) GTEST_SKIP() << why;
+    const fs::path sample = testsupport::RealSample("02-");
+    ASSERT_FALSE(sample.empty()) << "no 02- file in " << testsupport::RealSamplesDir().string();
     for (bool polyline : {false, true}) {
         TJGdata src;
         src.OpenTempFile(sample.u16string());

@@ -12,6 +12,7 @@
 #include "app/Unit1.h"
 #include "exchange/JwwGaibu.h"
 #include "form_test_support.h"
+#include "support/RealSamples.h"
 #include "support/RunProgram.h"
 
 using namespace formtest;
@@ -138,12 +139,9 @@ TEST(Headless, FileTooLargeForMemoryLeavesTheDocumentEmpty) {
 // The real floor plan through the driver against the literal loop over every pair
 // (FindCrossingsReference), with a linear search for earlier points within 1e-10.
 TEST(Headless, RealFloorPlanMatchesTheLiteralPairLoop) {
-    const fs::path samples = RQ62_SAMPLES_DIR;
-    fs::path plan;
-    if (fs::is_directory(samples))
-        for (const auto& e : fs::directory_iterator(samples))
-            if (e.path().filename().string().rfind("02-", 0) == 0) plan = e.path();
-    if (plan.empty()) GTEST_SKIP() << "real samples not present";
+    if (const std::string why = testsupport::RealSamplesMissing(); !why.empty()) GTEST_SKIP() << why;
+    const fs::path plan = testsupport::RealSample("02-");
+    ASSERT_FALSE(plan.empty()) << "no 02- file in " << testsupport::RealSamplesDir().string();
 
     ProgramDir dir;
     fs::copy_file(plan, dir.File("JWC_TEMP.TXT"));

@@ -13,6 +13,7 @@
 #include "platform/TextFile.h"
 #include "reader_support.h"
 #include "support/Files.h"
+#include "support/Text.h"
 
 using testsupport::TempDir;
 
@@ -140,7 +141,7 @@ TEST(ReaderBytes, SmallFilesInEveryEncoding) {
                            std::string("UTF-8 seed ") + std::to_string(seed));
         platform::TextLines decoded;
         ASSERT_TRUE(platform::LoadTextLines(readertest::U16(dir.Path / "utf8.txt"), decoded));
-        ExpectSameDocument(readertest::U16(dir.Write("utf16.txt", readertest::Utf16Bytes(decoded.text, false))),
+        ExpectSameDocument(readertest::U16(dir.Write("utf16.txt", testsupport::Utf16FileBytes(decoded.text, false))),
                            std::string("UTF-16 seed ") + std::to_string(seed));
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/TextFile.h"
 #include "reader_support.h"
 #include "support/Files.h"
+#include "support/Text.h"
 
 using platform::TextBytes;
 using platform::TextEncoding;
@@ -90,7 +91,7 @@ TEST(ReaderCursor, GivesTheLinesOfTheWholeTextLoader) {
             case 0:
             case 1: bytes = RandomAnsi(rng); break;
             case 2: bytes = RandomUtf8(rng); break;
-            default: bytes = readertest::Utf16Bytes(RandomText(rng), rng() % 2 == 0); break;
+            default: bytes = testsupport::Utf16FileBytes(RandomText(rng), rng() % 2 == 0); break;
         }
         const std::u16string path = readertest::U16(dir.Write("cursor.txt", bytes));
         TextLines whole;

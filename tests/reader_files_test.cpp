@@ -2,18 +2,59 @@
 // entity by entity, files that cannot be read, and the real files the host wrote.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
 #include "platform/TextFile.h"
 #include "reader_support.h"
 #include "support/Files.h"
+#include "support/RealSamples.h"
+#include "writer_support.h"
 
 using testsupport::TempDir;
 using readertest::U16;
 
 namespace {
+
+// The facts of a document that the host-plan tests pin, one a line: a name and its value,
+// numbers in their shortest exact form, text in UTF-8.
+class Facts {
+public:
+    Facts& operator()(const std::string& name, double v) { return Add(name, Number(v)); }
+    Facts& operator()(const std::string& name, std::u16string_view text) { return Add(name, writer_test::U8(text)); }
+    Facts& operator()(const std::string& name, const std::vector<double>& vs) {
+        std::string value;
+        for (double v : vs) {
+            if (!value.empty()) value += ' ';
+            value += Number(v);
+        }
+        return Add(name, value);
+    }
+    Facts& operator()(const std::string& name, std::initializer_list<double> vs) {
+        return (*this)(name, std::vector<double>(vs));
+    }
+    Facts& operator()(const std::string& name, const TJwwEntAttr& a) {
+        return (*this)(name, {double(a.IPNo), double(a.LGrp), double(a.Lay), double(a.Col), double(a.Ltp),
+                              double(a.Wid), double(a.Attr)});
+    }
+    std::string Text() const { return text_; }
+
+private:
+    static std::string Number(double v) {
+        char buf[32];
+        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        return std::string(buf, end);
+    }
+    Facts& Add(const std::string& name, const std::string& value) {
+        text_.append(name).append(1, ' ').append(value).append(1, '\n');
+        return *this;
+    }
+    std::string text_;
+};
 
 std::vector<double> XY(const TJwwEntLine& l) {
     return {l.x1, l.y1, l.x2, l.y2};
@@ -23,100 +64,52 @@ std::vector<int32_t> Att(const TJwwEntAttr& a) {
     return {a.IPNo, a.LGrp, a.Lay, a.Col, a.Ltp, a.Wid, a.Attr};
 }
 
-// What host-plan.*.txt holds, whatever its encoding.
-void ExpectHostPlan(const TJGdata& d) {
-    EXPECT_EQ(d.ZumenFile, u"C:\\jww\\図面 2024\\平面図.jww");
-    EXPECT_EQ(d.LGrpScale[1], 60.0);
-    EXPECT_EQ(d.ZumenXsize, 841.0);
-    EXPECT_EQ(d.Mojisyu[3].mw, 2.6);
-    EXPECT_EQ(d.Mojisyu[4].md, 0.4);
-    EXPECT_EQ(d.Mojisyu[10].col, 3);
-    EXPECT_EQ(d.AreaX2, 9000.0);
-    EXPECT_EQ(d.IPointN, 2);
-    EXPECT_EQ(d.IPoints[2].y, -400.25);
-    EXPECT_EQ(d.IPoints[2].sta, 0);
-    EXPECT_EQ(d.IPoints[1].sta, 1);
-    EXPECT_EQ(d.CurLGrp, 1);
-    EXPECT_EQ(d.CurLay, 2);
-    EXPECT_EQ(d.CurCol, 3);
-    EXPECT_EQ(d.CurLtp, 1);
-    EXPECT_EQ(d.CurMjs, 3);
-    EXPECT_EQ(d.CurFont, u"<ＭＳ 明朝>");
-    EXPECT_EQ(d.LGrpName[1], u"基礎 伏図");
-    EXPECT_EQ(d.LayName[1 * 16 + 2], u"壁芯");
+// What tests/data/reader/host-plan.facts.txt says of host-plan.*.txt, whatever its encoding.
+std::string HostPlanFacts(const TJGdata& d) {
+    Facts f;
+    f("ZumenFile", d.ZumenFile)("LGrpScale[1]", d.LGrpScale[1])("ZumenXsize", d.ZumenXsize);
+    f("Mojisyu[3].mw", d.Mojisyu[3].mw)("Mojisyu[4].md", d.Mojisyu[4].md)("Mojisyu[10].col", d.Mojisyu[10].col);
+    f("AreaX2", d.AreaX2)("IPointN", d.IPointN)("IPoints[2].y", d.IPoints[2].y);
+    f("IPoints[2].sta", d.IPoints[2].sta)("IPoints[1].sta", d.IPoints[1].sta);
+    f("Cur (LGrp Lay Col Ltp Mjs)", {double(d.CurLGrp), double(d.CurLay), double(d.CurCol), double(d.CurLtp),
+                                     double(d.CurMjs)});
+    f("CurFont", d.CurFont)("LGrpName[1]", d.LGrpName[1])("LayName[1][2]", d.LayName[1 * 16 + 2]);
+    std::vector<double> list;
+    for (int32_t i = 0; i < d.EntN; ++i) list.insert(list.end(), {double(d.EntNo[i].yn), double(d.EntNo[i].no)});
+    f("EntNo (kind number)", list);
+    if (d.EntLineN < 7 || d.EntTextN < 3 || d.EntDimN < 1) return f.Text();  // the rest would not be there
 
-    const std::vector<std::pair<int32_t, int32_t>> list = {
-        {kLine, 0},   {kLine, 1},   {kLine, 2},   {kLine, 3},  {kLine, 4},   {kLine, 5},   {kText, 0},
-        {kText, 1},   {kText, 2},   {kDim, 0},    {kSolid4, 0}, {kSolid3, 0}, {kSolid2, 0}, {kBlock, 0},
-        {kSolidC, 0}, {kCircle, 0}, {kArc, 0},    {kPoint, 0}, {kMark, 0},   {kLine, 6}};
-    std::vector<std::pair<int32_t, int32_t>> got;
-    for (int32_t i = 0; i < d.EntN; ++i) got.emplace_back(d.EntNo[i].yn, d.EntNo[i].no);
-    ASSERT_EQ(got, list);
-
-    EXPECT_EQ(XY(d.EntLine[0]), (std::vector<double>{0, 0, 9000, 0}));
-    EXPECT_EQ(Att(d.EntLine[0].att), (std::vector<int32_t>{0, 1, 2, 3, 1, 0, 0}));
-    EXPECT_EQ(XY(d.EntLine[1]), (std::vector<double>{9000, 0, 9000, 6000}));
-    for (int i = 2; i <= 4; ++i) {
-        EXPECT_EQ(d.EntLine[i].CrvNo, 1) << i;
-        EXPECT_EQ(d.EntLine[i].att.Col, 2) << i;
-    }
-    EXPECT_EQ(XY(d.EntLine[3]), (std::vector<double>{4500, 6000, 4500, 3000}));
-    EXPECT_EQ(d.EntLine[5].CrvNo, 0);
-    EXPECT_EQ(d.EntLine[5].att.Ltp, 2);
-    EXPECT_EQ(Att(d.EntLine[6].att), (std::vector<int32_t>{1, 1, 3, 10, 2, 0, 4}));
-    EXPECT_EQ(XY(d.EntLine[6]), (std::vector<double>{-500, 0, -500, 6000}));
+    f("line 0", XY(d.EntLine[0]))("line 0 att", d.EntLine[0].att)("line 1", XY(d.EntLine[1]));
+    for (int i = 2; i <= 4; ++i)
+        f("line " + std::to_string(i) + " (CrvNo Col)", {double(d.EntLine[i].CrvNo), double(d.EntLine[i].att.Col)});
+    f("line 3", XY(d.EntLine[3]))("line 5 (CrvNo Ltp)", {double(d.EntLine[5].CrvNo), double(d.EntLine[5].att.Ltp)});
+    f("line 6 att", d.EntLine[6].att)("line 6", XY(d.EntLine[6]));
 
     const TJwwEntText& t0 = d.EntText[0];
-    EXPECT_EQ(t0.no, 0);
-    EXPECT_EQ(t0.cn, 3);
-    EXPECT_EQ(t0.mh, 2.9);  // style 3 of the header
-    EXPECT_EQ(t0.md, 0.25);
-    EXPECT_EQ(t0.att.Col, 6);
-    EXPECT_EQ(t0.fo, u"<ＭＳ 明朝>");
-    EXPECT_EQ(t0.st, u"居間 ＬＤ");
-    EXPECT_EQ(t0.x2, 500.0);
+    f("text 0 (no cn mh md Col x2)", {double(t0.no), double(t0.cn), t0.mh, t0.md, double(t0.att.Col), t0.x2});
+    f("text 0 font", t0.fo)("text 0", t0.st);
     const TJwwEntText& t1 = d.EntText[1];
-    EXPECT_EQ(t1.no, 2);
-    EXPECT_EQ(t1.cn, 0);
-    EXPECT_EQ(t1.cc, 5);
-    EXPECT_EQ(t1.mw, 2.5);
-    EXPECT_EQ(t1.md, 0.5);
-    EXPECT_EQ(t1.att.Col, 4);
-    EXPECT_EQ(t1.st, u"８畳\"");
-    EXPECT_EQ(d.EntText[2].no, 3);
-    EXPECT_EQ(d.EntText[2].fo, u"<ＭＳ ゴシック>");
-    EXPECT_EQ(d.EntText[2].st, u"右寄せ「文字」");
+    f("text 1 (no cn cc mw md Col)", {double(t1.no), double(t1.cn), double(t1.cc), t1.mw, t1.md, double(t1.att.Col)});
+    f("text 1", t1.st);
+    f("text 2 no", d.EntText[2].no)("text 2 font", d.EntText[2].fo)("text 2", d.EntText[2].st);
 
     const TJwwEntDim& dim = d.EntDim[0];
-    EXPECT_EQ(XY(dim.lin), (std::vector<double>{0, -500, 9000, -500}));
-    EXPECT_EQ(dim.lin.att.Col, 2);
-    EXPECT_EQ(dim.txt.no, 2);
-    EXPECT_EQ(dim.txt.cn, 4);
-    EXPECT_EQ(dim.txt.mw, 3.4);  // style 4 of the header
-    EXPECT_EQ(dim.txt.st, u"9,000");
-    EXPECT_EQ(dim.txt.x1, 4000.0);
+    f("dim line", XY(dim.lin))("dim line Col", dim.lin.att.Col);
+    f("dim text (no cn mw x1)", {double(dim.txt.no), double(dim.txt.cn), dim.txt.mw, dim.txt.x1});
+    f("dim text", dim.txt.st);
 
     const TJwwEntSld4& s4 = d.EntSld4[0];
-    EXPECT_EQ(s4.Color, 16711680);
-    EXPECT_EQ(s4.att.Col, 10);
-    EXPECT_EQ(s4.att.Lay, 3);
-    EXPECT_EQ((std::vector<double>{s4.x3, s4.y3, s4.x4, s4.y4}), (std::vector<double>{100, 100, 0, 100}));
+    f("solid4 (Color Col Lay)", {double(s4.Color), double(s4.att.Col), double(s4.att.Lay)});
+    f("solid4 P3 P4", {s4.x3, s4.y3, s4.x4, s4.y4});
     const TJwwEntSld3& s3 = d.EntSld3[0];
-    EXPECT_EQ((std::vector<double>{s3.x1, s3.y1, s3.x2, s3.y2, s3.x3, s3.y3}),
-              (std::vector<double>{200, 0, 300, 0, 300, 100}));
+    f("solid3", {s3.x1, s3.y1, s3.x2, s3.y2, s3.x3, s3.y3});
     const TJwwEntSld2& s2 = d.EntSld2[0];
-    EXPECT_EQ((std::vector<double>{s2.x1, s2.y1, s2.x2, s2.y2}), (std::vector<double>{400, 0, 500, 100}));
-    EXPECT_EQ(s2.Color, 16711680);
-    EXPECT_EQ(d.EntBlk[0].nam, u"流し台");
-    EXPECT_EQ(d.EntBlk[0].px, 500.5);
-    EXPECT_EQ(d.EntSldC[0].da, 360.0);
-    EXPECT_EQ(d.EntSldC[0].fl, 1);
-    EXPECT_EQ(d.EntCirc[0].cr, 600.0);
-    EXPECT_EQ(d.EntArc[0].cr, 800.0);
-    EXPECT_EQ(d.EntArc[0].ea, 90.0);
-    EXPECT_EQ(d.EntPnt[0].att.Col, 6);
-    EXPECT_EQ(d.EntMark[0].bai, 1.5);
-    EXPECT_EQ(d.EntMark[0].cod, 3);
+    f("solid2", {s2.x1, s2.y1, s2.x2, s2.y2})("solid2 Color", s2.Color);
+    f("block", d.EntBlk[0].nam)("block px", d.EntBlk[0].px);
+    f("solidC (da fl)", {d.EntSldC[0].da, double(d.EntSldC[0].fl)});
+    f("circle r", d.EntCirc[0].cr)("arc (r ea)", {d.EntArc[0].cr, d.EntArc[0].ea});
+    f("point Col", d.EntPnt[0].att.Col)("mark (bai cod)", {d.EntMark[0].bai, double(d.EntMark[0].cod)});
+    return f.Text();
 }
 
 TEST(ReaderFiles, HostPlanInEveryEncoding) {
@@ -142,7 +135,7 @@ TEST(ReaderFiles, HostPlanInEveryEncoding) {
         TJGdata d;
         ASSERT_TRUE(d.OpenTempFile(U16(readertest::FixtureDir() / c.file)));
         EXPECT_EQ(d.MojiCode, c.utf8);
-        ExpectHostPlan(d);
+        EXPECT_EQ(HostPlanFacts(d), testsupport::ReadBytes(readertest::FixtureDir() / "host-plan.facts.txt"));
     }
 }
 
@@ -213,7 +206,7 @@ TEST(ReaderFiles, ArbitraryBytesDoNotStopTheReader) {
 
 // Files the host itself wrote, with the counts a reading by eye gives.
 TEST(ReaderFiles, RealHostFiles) {
-    if (!std::filesystem::is_directory(readertest::SamplesDir())) GTEST_SKIP() << "no real samples here";
+    if (const std::string why = testsupport::RealSamplesMissing(); !why.empty()) GTEST_SKIP() << why;
     READER_REQUIRE_CP932();
     const struct {
         const char* prefix;
@@ -228,9 +221,7 @@ TEST(ReaderFiles, RealHostFiles) {
         {"06-", 0, 0, 0, 0, 0, 0, 0, 0, 2, 6, 2, 1, 3},
     };
     for (const auto& c : cases) {
-        std::filesystem::path file;
-        for (const auto& e : std::filesystem::directory_iterator(readertest::SamplesDir()))
-            if (e.path().filename().string().rfind(c.prefix, 0) == 0) file = e.path();
+        const std::filesystem::path file = testsupport::RealSample(c.prefix);
         ASSERT_FALSE(file.empty()) << c.prefix;
         SCOPED_TRACE(file.filename().string());
         TJGdata d;
@@ -262,12 +253,11 @@ TEST(ReaderFiles, RealHostFiles) {
 
 // A few values of the real files, read exactly as written.
 TEST(ReaderFiles, RealHostFileValues) {
-    if (!std::filesystem::is_directory(readertest::SamplesDir())) GTEST_SKIP() << "no real samples here";
+    if (const std::string why = testsupport::RealSamplesMissing(); !why.empty()) GTEST_SKIP() << why;
     READER_REQUIRE_CP932();
     auto open = [](const char* prefix, TJGdata& d) {
-        for (const auto& e : std::filesystem::directory_iterator(readertest::SamplesDir()))
-            if (e.path().filename().string().rfind(prefix, 0) == 0) return d.OpenTempFile(U16(e.path()));
-        return false;
+        const std::filesystem::path file = testsupport::RealSample(prefix);
+        return !file.empty() && d.OpenTempFile(U16(file));
     };
     {
         TJGdata d;

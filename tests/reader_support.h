@@ -24,10 +24,6 @@ inline std::filesystem::path FixtureDir() {
     return std::filesystem::path(RQ62_SOURCE_DIR) / "tests" / "data" / "reader";
 }
 
-inline std::filesystem::path SamplesDir() {
-    return std::filesystem::path(RQ62_SAMPLES_DIR);
-}
-
 inline std::u16string U16(const std::filesystem::path& p) {
     return p.u16string();
 }
@@ -37,17 +33,6 @@ inline std::vector<std::u16string> LinesOf(const platform::TextLines& t) {
     std::vector<std::u16string> v;
     for (size_t i = 0; i < t.Count(); ++i) v.emplace_back(t.Line(i));
     return v;
-}
-
-// A text as the bytes of a UTF-16 file with its byte-order mark.
-inline std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
-    std::string b = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (char16_t c : text) {
-        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
-        b += bigEndian ? hi : lo;
-        b += bigEndian ? lo : hi;
-    }
-    return b;
 }
 
 // CP932 expectations hold on POSIX always, and on Windows only under code page 932.

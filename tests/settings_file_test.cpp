@@ -13,8 +13,11 @@
 #endif
 
 #include "form_test_support.h"
+#include "support/Text.h"
 
 using namespace formtest;
+using testsupport::Utf16FileBytes;
+using testsupport::Widen;
 
 namespace {
 
@@ -35,12 +38,6 @@ void ExpectValues(const TForm1& f, const Values& v) {
     EXPECT_EQ(f.col, v.col);
 }
 
-std::string Utf16Le(const std::string& ascii) {
-    std::string s = "\xFF\xFE";
-    for (char c : ascii) s += std::string{c, '\0'};
-    return s;
-}
-
 }  // namespace
 
 TEST(SettingsFile, ReadsSixValuesByPosition) {
@@ -54,7 +51,7 @@ TEST(SettingsFile, ReadsSixValuesByPosition) {
         {"no BOM, LF only", "10\n20\n1\n5\n2.5\n42\n", {10, 20, 1, 5, 2.5, 42}},
         {"CR only", "10\r20\r1\r5\r2.5\r42\r", {10, 20, 1, 5, 2.5, 42}},
         {"last line without line end", "10\r\n20\r\n1\r\n5\r\n2.5\r\n42", {10, 20, 1, 5, 2.5, 42}},
-        {"UTF-16 with BOM", Utf16Le("10\r\n20\r\n1\r\n5\r\n2.5\r\n42\r\n"), {10, 20, 1, 5, 2.5, 42}},
+        {"UTF-16 with BOM", Utf16FileBytes(Widen("10\r\n20\r\n1\r\n5\r\n2.5\r\n42\r\n")), {10, 20, 1, 5, 2.5, 42}},
         {"three lines: the rest at defaults", "100\r\n200\r\n1\r\n", {100, 200, 1, 0, 1.0, 0}},
         {"eight lines: the last two ignored", Crlf({"1", "2", "1", "3", "4", "5", "6", "7"}), {1, 2, 1, 3, 4.0, 5}},
         {"a line that is no number gives 0, not the default",

@@ -2,10 +2,14 @@
 // and the change flags that force or suppress the next line.
 #include <gtest/gtest.h>
 
+#include "entall_records.h"
 #include "writer_support.h"
 
+using entall_test::Describe;
+using entall_test::StateOf;
+using entall_test::WorkingState;
 using writer_test::CallCase;
-using writer_test::RunCase;
+using writer_test::RunAll;
 
 namespace {
 
@@ -130,13 +134,6 @@ const std::vector<CallCase> kAttrCases = {
     {"not change-tracked", [](TJGdata& d) { d.S_Attr(1); d.S_Attr(1); }, {"z1", "z1"}},
 };
 
-void RunAll(const std::vector<CallCase>& cases) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(RunCase(c), c.lines);
-    }
-}
-
 }  // namespace
 
 TEST(WriterAttr, LayerGroupAndLayer) { RunAll(kLayerCases); }
@@ -160,22 +157,10 @@ TEST(WriterAttr, WrittenValuesBecomeTheWorkingState) {
     d.S_Mbs(6);
     d.S_Font(u"Arial");
     d.S_PCol(6, 0);
-    EXPECT_EQ(d.w_LGrp, 2);
-    EXPECT_EQ(d.w_Lay, 9);
-    EXPECT_EQ(d.w_Col, 103);
-    EXPECT_EQ(d.w_Ltp, 3);
-    EXPECT_EQ(d.w_Wid, 40);
-    EXPECT_EQ(d.w_Mjs, 0);
-    EXPECT_EQ(d.w_MjsW, 1.5);
-    EXPECT_EQ(d.w_MjsH, 2.5);
-    EXPECT_EQ(d.w_MjsD, 0.25);
-    EXPECT_EQ(d.w_MjsC, 4);
-    EXPECT_EQ(d.w_Mbs, 6);
-    EXPECT_EQ(d.w_Font, u"Arial");
-    EXPECT_EQ(d.w_PtCol, 6);
-    EXPECT_FALSE(d.w_FlgLGrp || d.w_FlgLay || d.w_FlgCol || d.w_FlgLtp || d.w_FlgWid || d.w_FlgMjs ||
-                 d.w_FlgMbs || d.w_FlgFont || d.w_FlgPCol);
-    EXPECT_FALSE(d.w_FlgSCol);  // cleared by the colour line
+    // Every flag is cleared, the solid colour's by the colour line.
+    const WorkingState written{0, 2, 9, 103, 3, 40, 0, 1.5, 2.5, 0.25, 4, 6, u"Arial", 0, 6, 0, 0, 0,
+                               std::vector<bool>(10, false)};
+    EXPECT_EQ(Describe(StateOf(d)), Describe(written));
     d.S_SColRGB(0, 128, 0);
     EXPECT_EQ(d.w_SlCol, 32768);
     EXPECT_EQ(d.w_Col, 10);

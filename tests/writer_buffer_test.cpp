@@ -2,11 +2,15 @@
 // the comment and area lines, and discarding the buffer.
 #include <gtest/gtest.h>
 
+#include "entall_records.h"
 #include "writer_support.h"
 
+using entall_test::Describe;
+using entall_test::StateOf;
+using entall_test::WorkingState;
 using writer_test::CallCase;
 using writer_test::Out;
-using writer_test::RunCase;
+using writer_test::RunAll;
 
 namespace {
 
@@ -47,10 +51,7 @@ TEST(WriterBuffer, PlainLines) {
          },
          {"hn 0 0 841 594", "hn -1.5 0.25 1E20 0.666666666666667"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(RunCase(c), c.lines);
-    }
+    RunAll(cases);
 }
 
 TEST(WriterBuffer, SInitResetsTheWorkingAttributesAndNothingElse) {
@@ -66,25 +67,11 @@ TEST(WriterBuffer, SInitResetsTheWorkingAttributesAndNothingElse) {
 
     d.S_Init();
 
-    EXPECT_TRUE(d.w_FlgLGrp && d.w_FlgLay && d.w_FlgCol && d.w_FlgLtp && d.w_FlgWid && d.w_FlgMjs &&
-                d.w_FlgMbs && d.w_FlgFont && d.w_FlgPCol && d.w_FlgSCol);
-    EXPECT_EQ(d.w_LGrp, 0);
-    EXPECT_EQ(d.w_Lay, 0);
-    EXPECT_EQ(d.w_Col, 1);
-    EXPECT_EQ(d.w_Ltp, 1);
-    EXPECT_EQ(d.w_Wid, 0);
-    EXPECT_EQ(d.w_Mjs, 1);
-    EXPECT_EQ(d.w_MjsW, 2.0);
-    EXPECT_EQ(d.w_MjsH, 2.0);
-    EXPECT_EQ(d.w_MjsD, 0.0);
-    EXPECT_EQ(d.w_MjsC, 1);
-    EXPECT_EQ(d.w_Mbs, 0);
-    EXPECT_EQ(d.w_Font, u"<ＭＳ ゴシック>");
-    EXPECT_EQ(d.w_PtCol, 1);
-    EXPECT_EQ(d.w_SlCol, 0);
-    // Indicated point, attribute bits, curve and dimension state, and the output stay.
-    EXPECT_EQ(d.w_IPNo, 3);
-    EXPECT_EQ(d.w_Attr, 12);
+    // Every flag set, the attributes at their first values; the indicated point and the
+    // attribute bits stay, as do the curve and dimension state and the output.
+    const WorkingState reset{3, 0, 0, 1, 1, 0, 1, 2.0, 2.0, 0.0, 1, 0, u"<ＭＳ ゴシック>", 12, 1, 0, 0, 0,
+                             std::vector<bool>(10, true)};
+    EXPECT_EQ(Describe(StateOf(d)), Describe(reset));
     EXPECT_EQ(d.w_CrvNo, 7);
     EXPECT_TRUE(d.w_CrvFl);
     EXPECT_TRUE(d.w_DimFl);

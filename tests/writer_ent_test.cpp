@@ -9,18 +9,7 @@
 
 using writer_test::CallCase;
 using writer_test::Out;
-using writer_test::RunCase;
-
-namespace {
-
-void RunAll(const std::vector<CallCase>& cases) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(RunCase(c), c.lines);
-    }
-}
-
-}  // namespace
+using writer_test::RunAll;
 
 TEST(WriterEnt, LinesPointsAndMarkers) {
     RunAll({

@@ -2,6 +2,8 @@
 // failures, and a table row type of calls in, exact lines out.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +42,14 @@ inline std::vector<std::string> RunCase(const CallCase& c) {
     d.S_Init();
     c.calls(d);
     return Out(d);
+}
+
+// Runs every case of a table, each named in its failures.
+inline void RunAll(const std::vector<CallCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunCase(c), c.lines);
+    }
 }
 
 }  // namespace writer_test

@@ -1,4 +1,6 @@
 # Shared by the scripts: install the toolchain on Debian 12 and run Wine headless.
+# A script that starts Wine or the X server ends them itself (trap rq62_stop_wine EXIT):
+# a function here must not take over the caller's traps.
 
 rq62_sudo() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -52,7 +54,6 @@ rq62_start_xvfb() {
   Xvfb ":$n" -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
   RQ62_XVFB_PID=$!
   export DISPLAY=":$n"
-  trap rq62_stop_wine EXIT
 }
 
 # Prepares a private Wine prefix (kept between runs) and starts one persistent Wine
@@ -64,7 +65,6 @@ rq62_prepare_wine() {
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   export WINEPREFIX="${RQ62_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/rq62-wine}"
-  trap rq62_stop_wine EXIT
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "=== preparing the Wine prefix $WINEPREFIX"
     mkdir -p "$WINEPREFIX"
