@@ -20,20 +20,6 @@ namespace {
 const fs::path kDriver = RQ62_HEADLESS_EXE;
 const fs::path kFixture = fs::path(RQ62_SOURCE_DIR) / "tests" / "data" / "app" / "curves-markers";
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();  // standard error in text mode (Windows)
-        lines.push_back(line);
-        pos = end + 1;
-    }
-    return lines;
-}
-
 struct Mode {
     const char* name;
     std::vector<fs::path> switches;
