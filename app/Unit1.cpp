@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "crossing/CrossingSearch.h"
+#include "crossing/CurveSearch.h"
 #include "crossing/PointSet.h"
 #include "platform/TextFile.h"
 #include "platform/Platform.h"
@@ -57,6 +58,16 @@ public:
 private:
     TForm1& Form;
     int32_t N;
+};
+
+// Feeds the curve pass's points into AddPoint, behind the segment run's.
+class TForm1::CurveRunVisitor final : public curves::CurvePointVisitor {
+public:
+    explicit CurveRunVisitor(TForm1& form) : Form(form) {}
+    void Crossing(double x, double y) override { Form.AddPoint(x, y); }
+
+private:
+    TForm1& Form;
 };
 
 TForm1::TForm1(FormView& view, std::u16string exePath)
@@ -119,7 +130,10 @@ void TForm1::FormShow() {
     for (int32_t i = 1; i <= 256; ++i) View.AddComboBox2Item(u"SXF-" + IntStr(i));
     View.SetComboBox2ItemIndex(col >= 0 && col < kColourItems ? col : -1);
 
-    SetLabelM(u"線分：" + IntStr(JG->EntLineN), true);
+    std::u16string status = u"線分：" + IntStr(JG->EntLineN);
+    // Ellipses and elliptical arcs are arc records, so they count here too.
+    if (CurveMode) status += u"　円・円弧：" + IntStr(JG->EntCircN + JG->EntArcN);
+    SetLabelM(std::move(status), true);
 }
 
 void TForm1::Button1Click() {
@@ -174,11 +188,22 @@ void TForm1::RunGaibuProc() {
         RunVisitor visitor(*this, n);
         FindCrossingsOverlapped(jg.EntLine.data(), n, visitor);
     }
+    // After the segments, so that the default answer is always this mode's beginning.
+    if (CurveMode) RunCurvePass();
 
     pnt.resize(0);
     Emitted.reset();
     SetLabelM(u"ファイル生成中です", true);
     jg.SaveTempFile(AppDir + u"JWC_TEMP.TXT");
+}
+
+void TForm1::RunCurvePass() {
+    SetLabelM(u"円・円弧データ交点計算中です", true);
+    const TJGdata& jg = *JG;
+    const curves::CurveInput in = curves::CurveInputFromDocument(jg);
+    if (in.curves.empty()) return;
+    CurveRunVisitor visitor(*this);
+    curves::FindCurveCrossings(jg.EntLine.data(), in, visitor);
 }
 
 void TForm1::AddPoint(double x, double y) {

@@ -46,6 +46,9 @@ public:
     int32_t tm1 = 0;
     double tm2 = 1.0;
     int32_t col = 0;
+    // Set by the program's entry before show: the run then also crosses circles, arcs
+    // and ellipses, after the segments, and the status line counts them.
+    bool CurveMode = false;
     T1pList pnt;
     int32_t pnn = 0;
     std::unique_ptr<TJGdata> JG;
@@ -89,4 +92,6 @@ private:
     void PaintLabelMNow(int64_t now);
 
     class RunVisitor;
+    class CurveRunVisitor;
+    void RunCurvePass();
 };

@@ -1,7 +1,7 @@
 # Fails unless the Windows executable EXE imports only DLLs that every Windows has:
 # the download is one file, with no runtime library beside it.
 #   cmake -DOBJDUMP=... -DEXE=... -P CheckImports.cmake
-set(allowed KERNEL32.dll USER32.dll GDI32.dll COMCTL32.dll IMM32.dll ADVAPI32.dll msvcrt.dll)
+set(allowed KERNEL32.dll USER32.dll GDI32.dll COMCTL32.dll IMM32.dll ADVAPI32.dll SHELL32.dll msvcrt.dll)
 # Untranslated output, whatever the locale.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

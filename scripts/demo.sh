@@ -7,38 +7,56 @@
 # printing the answer the host would read back.
 #   scripts/demo.sh              the real program (Wine)
 #   scripts/demo.sh --headless   the same job through the headless driver, no Wine
+#   scripts/demo.sh [--headless] --curves
+#                                the curve mode (rq62.exe /curves, as rq62_curves.bat
+#                                starts it; rq62-headless --curves): the crossings with
+#                                the sample's round column and door swings follow
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/setup.sh
 source scripts/lib/dialog.sh
 
+headless=0
+curves=()
+for arg in "$@"; do
+  case $arg in
+    --headless) headless=1 ;;
+    --curves) curves=(--curves) ;;
+    *) echo "usage: scripts/demo.sh [--headless] [--curves]" >&2; exit 2 ;;
+  esac
+done
+
 sample=dist/sample/JWC_TEMP.TXT
 work=$(mktemp -d)
-echo "=== the host's selection: $(grep -c '^ ' "$sample") segments ($sample), in $work"
+selection="$(grep -c '^ ' "$sample") segments"
+[ ${#curves[@]} -eq 0 ] || selection+=", $(grep -c '^ci ' "$sample") circles and arcs (curve mode)"
+echo "=== the host's selection: $selection ($sample), in $work"
 cp "$sample" "$work/"
 
-if [ "${1:-}" = "--headless" ]; then
+if [ "$headless" -eq 1 ]; then
   rq62_install_packages "${RQ62_NATIVE_PACKAGES[@]}"
   cmake --preset linux-release >/dev/null
   cmake --build --preset linux-release --target rq62-headless
   echo "=== status texts of the run"
-  build/linux-release/app/rq62-headless "$work"
+  build/linux-release/app/rq62-headless "${curves[@]}" "$work"
 else
   rq62_install_prerequisites
   rq62_install_packages "${RQ62_PICTURE_PACKAGES[@]}"
   cmake --preset win64 >/dev/null
   cmake --build --preset win64 --target rq62
-  cp build/win64/app/rq62.exe dist/rq62.bat "$work/"
+  cp build/win64/app/rq62.exe dist/rq62.bat dist/rq62_curves.bat "$work/"
+  program_args=()
+  [ ${#curves[@]} -eq 0 ] || program_args=(/curves)
   if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
     trap rq62_stop_wine EXIT
     rq62_prepare_wine
     echo "=== the dialog is open on your display: choose, then OK or Cancel"
-    (cd "$work" && wine rq62.exe)
+    (cd "$work" && wine rq62.exe "${program_args[@]}")
   else
     trap rq62_stop_wine EXIT
     rq62_start_wine
     echo "=== no display: the dialog runs on a private X server and OK is pressed for you"
-    rq62_dialog_run "$work" Return "$work/dialog.png"
+    rq62_dialog_run "$work" Return "$work/dialog.png" 600x340 "${program_args[@]}"
     echo "=== the dialog as it was shown: $work/dialog.png"
   fi
 fi

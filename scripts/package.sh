@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes what a user downloads: rq62-VERSION-win64.zip and rq62-VERSION-win32.zip, each
-# holding one folder rq62/ with rq62.exe, the launcher rq62.bat and readme.txt.
+# holding one folder rq62/ with rq62.exe, the launchers rq62.bat and rq62_curves.bat
+# (the curve mode) and readme.txt.
 # Both programs are built from a clean build tree (build/package/).
 #   scripts/package.sh [OUTDIR]     (default: build/package)
 set -euo pipefail
@@ -23,7 +24,7 @@ for arch in win64 win32; do
 
   stage=$(mktemp -d)
   mkdir "$stage/rq62"
-  cp "$tree/app/rq62.exe" dist/rq62.bat dist/readme.txt "$stage/rq62/"
+  cp "$tree/app/rq62.exe" dist/rq62.bat dist/rq62_curves.bat dist/readme.txt "$stage/rq62/"
   zip="$out/rq62-$version-$arch.zip"
   rm -f "$zip"
   # Fixed times, so that the same program gives the same zip.

@@ -39,6 +39,22 @@ inline std::string Crlf(const std::vector<std::string>& lines) {
 
 inline const std::string kBom = "\xEF\xBB\xBF";
 
+// The lines of a text, each without its LF or CR LF (standard error is in text mode on
+// Windows).
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        pos = end + 1;
+    }
+    return lines;
+}
+
 // A fresh, empty folder that stands for the program folder; removed afterwards.
 class ProgramDir : public testsupport::TempDir {
 public:

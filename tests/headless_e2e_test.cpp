@@ -24,20 +24,6 @@ namespace {
 const fs::path kDriver = RQ62_HEADLESS_EXE;
 const fs::path kFixtures = fs::path(RQ62_SOURCE_DIR) / "tests" / "data" / "app";
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        pos = end + 1;
-    }
-    return lines;
-}
-
 std::string Counting(int i, int n) {
     std::string s = "線分データ交点計算中(";
     s += std::to_string(i);

@@ -1,14 +1,18 @@
 // rq62-headless: runs the program's whole flow without a window, as a user who
 // opens the dialog and presses OK without touching any control.
 //
-//   rq62-headless [DIR]
+//   rq62-headless [--curves] [DIR]
 //
+// --curves asks for the curve mode, as rq62.exe /curves does: the crossings with
+// circles, arcs and ellipses follow the segments' own.
 // DIR (default: this program's own folder) stands for the program folder: the
 // exchange file is DIR/JWC_TEMP.TXT and the settings file DIR/rq62.dat. Every status
 // text that the dialog would paint goes to standard error, one per line, in UTF-8.
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/ProgramArgs.h"
 #include "app/Unit1.h"
 #include "platform/Platform.h"
 
@@ -64,17 +68,20 @@ private:
     int32_t Top = 0;
 };
 
-int Run(int argc, std::u16string dir) {
-    if (argc > 2) {
-        std::fputs("usage: rq62-headless [DIR]\n", stderr);
+int Run(const std::vector<std::u16string>& args) {
+    const ProgramArgs parsed = ParseProgramArgs(args, ProgramEntry::Headless);
+    if (!parsed.usable) {
+        std::fputs("usage: rq62-headless [--curves] [DIR]\n", stderr);
         return 2;
     }
+    std::u16string dir = parsed.dir;
     if (dir.empty()) dir = ExtractFilePath(platform::ExecutablePath());
     if (dir.empty() || !platform::IsPathDelimiter(dir.back())) dir += platform::PathSeparator();
     HeadlessView view;
     // The form derives both files from the executable's path: DIR/rq62 gives
     // DIR/JWC_TEMP.TXT and DIR/rq62.dat.
     TForm1 form(view, dir + u"rq62");
+    form.CurveMode = parsed.curves;
     view.Form = &form;
     form.FormShow();
     form.Button1Click();
@@ -85,13 +92,18 @@ int Run(int argc, std::u16string dir) {
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
-    std::u16string dir;
-    if (argc >= 2)
-        for (const wchar_t* p = argv[1]; *p; ++p) dir += static_cast<char16_t>(*p);
-    return Run(argc, dir);
+    std::vector<std::u16string> args;
+    for (int k = 1; k < argc; ++k) {
+        std::u16string a;
+        for (const wchar_t* p = argv[k]; *p; ++p) a += static_cast<char16_t>(*p);
+        args.push_back(std::move(a));
+    }
+    return Run(args);
 }
 #else
 int main(int argc, char** argv) {
-    return Run(argc, argc >= 2 ? platform::FromUtf8(argv[1]) : std::u16string());
+    std::vector<std::u16string> args;
+    for (int k = 1; k < argc; ++k) args.push_back(platform::FromUtf8(argv[k]));
+    return Run(args);
 }
 #endif

@@ -42,6 +42,8 @@ lines = [
     "pl", *rect(-60, -60, 7340, 5520),
     "pl", *rect(60, 60, 7220, 5400),
     "#",
+    # A round column of 300 mm on grids X2 and Y1, standing in the south wall.
+    "ci 3640 0 150",
     # Partition on grid X2 with a door opening from 3,640 to 4,550,
     # and the wall on grid Y2 between the two rooms on the right.
     seg(3580, 60, 3580, 3640), seg(3580, 4550, 3580, 5400),
@@ -52,6 +54,9 @@ lines = [
     seg(3580, 3640, 3700, 3640), seg(3580, 4550, 3700, 4550),
     seg(3700, 3640, 4610, 3640),
     "ci 3700 3640 910 0 90 1 0",
+    # Door from the hall down onto the entrance floor, hinged at the step's corner: its
+    # swing sweeps over the floor's hatch.
+    "ci 5460 1365 800 270 360 1 0",
     # Sliding windows in the south and north walls: two jambs and two sashes each.
     seg(910, -60, 910, 60), seg(2730, -60, 2730, 60),
     seg(910, -15, 1865, -15), seg(1775, 15, 2730, 15),

@@ -13,15 +13,17 @@ rq62_poll() {
   done
 }
 
-# rq62_dialog_run DIR KEY [PICTURE [SIZE]]
-# Starts DIR/rq62.exe in a virtual desktop of SIZE (default 600x340: room for the dialog
-# at its first place, 50, 50), waits for its dialog, saves PICTURE (PNG) once the dialog
+# rq62_dialog_run DIR KEY [PICTURE [SIZE [ARG...]]]
+# Starts DIR/rq62.exe with the ARGs (none: the default command; /curves: the curve mode)
+# in a virtual desktop of SIZE (default 600x340: room for the dialog at its first place,
+# 50, 50), waits for its dialog, saves PICTURE (PNG) once the dialog
 # has settled, presses KEY (an xdotool key name: Return, Escape, ...) and waits for the
 # program to end. Fails, and ends what it started, when any step misses its deadline.
 rq62_dialog_run() {
   local dir=$1 key=$2 picture=${3:-} size=${4:-600x340} name="rq62-$$-$RANDOM"
-  local launcher dialog desk status=0
-  (cd "$dir" && exec wine explorer "/desktop=$name,$size" rq62.exe) >/dev/null 2>&1 &
+  local launcher dialog desk status=0 args=()
+  [ $# -le 4 ] || args=("${@:5}")
+  (cd "$dir" && exec wine explorer "/desktop=$name,$size" rq62.exe "${args[@]}") >/dev/null 2>&1 &
   launcher=$!
   _rq62_dialog_shown() {
     dialog=$(xdotool search --onlyvisible --classname '^rq62\.exe$' 2>/dev/null | head -n 1)

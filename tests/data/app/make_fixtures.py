@@ -191,6 +191,85 @@ def fixture_utf8_markers():
     return len(segs)
 
 
+def on_segment(p, s):
+    (x, y), (x1, y1, x2, y2) = p, s
+    cross = (x2 - x1) * (y - y1) - (y2 - y1) * (x - x1)
+    return abs(cross) < 1e-9 and min(x1, x2) <= x <= max(x1, x2) and min(y1, y2) <= y <= max(y1, y2)
+
+
+def on_curve(p, c):
+    """c: (cx, cy, r, flatness, start, end) of an untilted circle, arc or ellipse; angles
+    in degrees, an ellipse's as its parameter; start == end is the whole turn."""
+    cx, cy, r, he, sa, ea = c
+    u, v = (p[0] - cx) / r, (p[1] - cy) / (r * he)
+    if abs(u * u + v * v - 1) > 1e-9:
+        return False
+    t = math.degrees(math.atan2(v, u)) % 360
+    return sa == ea or (t - sa) % 360 <= (ea - sa) % 360
+
+
+def fixture_curves():
+    """Segments, a circle, two arcs and an ellipse built through chosen crossing points; CP932, marker mode. Two answers: the default run (segments only)
+    and the curve mode (those points first, then each pair with a curve in entity order,
+    its points by x, then y, each kept unless an earlier point lies within 1e-10)."""
+    seg = {"S1": (-10, 3, 10, 3), "S2": (4, -10, 4, 4), "S3": (15, 0, 65, 0), "S4": (40, -30, 40, 30)}
+    crv = {
+        "C0": (0, 0, 5, 1, 0, 0),             # x^2 + y^2 = 25 through (-4, 3), (4, 3), (4, -3), (3, 4)
+        "A1": (6, 0, 5, 1, 90, 180),          # its upper left quarter: (3, 4) and (2, 3); (3, -4), (10, 3) are off it
+        "E": (40, 0, 20, 0.3125, 0, 0),       # (x/20)^2 + (y/6.25)^2 = 1 through (28, +-5), (52, +-5)
+        # 12^2 + 5^2 = 13^2: the upper half of x^2 + y^2 = 169 about (40, 0) meets E at (28, 5) and (52, 5);
+        # it ends on the line y = 0 (S3). Two crossings of one pair at nearly the same x would be ordered by
+        # their last bits, so none of the curve pairs has two.
+        "A2": (40, 0, 13, 1, 0, 180),
+    }
+    lines = {
+        "S1": seg_line(seg["S1"]), "S2": seg_line(seg["S2"]), "S3": seg_line(seg["S3"]), "S4": seg_line(seg["S4"]),
+        "C0": "ci 0 0 5", "A1": "ci 6 0 5 90 180 1 0", "E": "ci 40 0 20 0 360 0.3125 0", "A2": "ci 40 0 13 0 180 1 0",
+    }
+    order = ["S1", "C0", "S2", "A1", "E", "S3", "A2", "S4"]
+    # Every crossing of every pair, chosen before the entities were placed through them.
+    chosen = {
+        ("S1", "S2"): [(4, 3)], ("S3", "S4"): [(40, 0)],
+        ("S1", "C0"): [(-4, 3), (4, 3)], ("S1", "A1"): [(2, 3)],
+        ("C0", "S2"): [(4, -3), (4, 3)], ("C0", "A1"): [(3, 4)],
+        ("E", "S3"): [(20, 0), (60, 0)], ("E", "A2"): [(28, 5), (52, 5)],
+        ("E", "S4"): [(40, -6.25), (40, 6.25)], ("S3", "A2"): [(27, 0), (53, 0)], ("A2", "S4"): [(40, 13)],
+    }
+    names = {n: ("seg", seg[n]) if n in seg else ("curve", crv[n]) for n in order}
+    for (a, b), pts in chosen.items():
+        for p in pts:
+            for n in (a, b):
+                kind, e = names[n]
+                assert on_segment(p, e) if kind == "seg" else on_curve(p, e), (n, p)
+
+    def add(points, new):
+        for p in new:
+            if not any(same_point(p[0], p[1], q[0], q[1]) for q in points):
+                points.append(p)
+
+    segs = [seg[n] + (0, 0) for n in order if n in seg]
+    default = crossings(segs)
+    assert default == [(4, 3), (40, 0)]
+    curve_mode = list(default)
+    for i, a in enumerate(order):
+        for b in order[i + 1:]:
+            if a in seg and b in seg:
+                continue
+            add(curve_mode, sorted(chosen.get((a, b), [])))
+
+    body = ["lg2", "ly4", "lc2"] + [lines[n] for n in order]
+    write(os.path.join(HERE, "curves-markers/in/JWC_TEMP.TXT"), crlf(HEADER + body).encode("cp932"))
+    settings = ["60", "40", "1", "2", "1.5", "3"]
+    write(os.path.join(HERE, "curves-markers/in/rq62.dat"), crlf(settings).encode())
+    for folder, points in (("out", default), ("out-curves", curve_mode)):
+        out = ["lg2", "ly4", "lc3", "pn3", "lt1"]
+        out += ["pt %s %s 1.5 0 -3" % (num(x), num(y)) for x, y in points]
+        write(os.path.join(HERE, "curves-markers/%s/JWC_TEMP.TXT" % folder), crlf(out).encode("cp932"))
+        write(os.path.join(HERE, "curves-markers/%s/rq62.dat" % folder), b"\xef\xbb\xbf" + crlf(settings).encode())
+    return len(segs), len(crv), len(curve_mode)
+
+
 if __name__ == "__main__":
     print("cp932-points:", fixture_cp932_points(), "segments")
     print("utf8bom-markers:", fixture_utf8_markers(), "segments")
+    print("curves-markers: %d segments, %d curves, %d points in curve mode" % fixture_curves())
