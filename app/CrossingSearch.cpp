@@ -142,6 +142,10 @@ struct Box {
 // Thrown when the accepted pairs outgrow their budget (see Search::Keep).
 struct TooManyPairs {};
 
+// Largest selection that the literal loop takes over when the search runs out of
+// memory: about 2e8 pair tests, seconds.
+constexpr uint32_t kLiteralFallbackMaxSegments = 20000;
+
 inline double MaxAbs(const TJwwEntLine& s) {
     return std::max(std::max(std::fabs(s.x1), std::fabs(s.x2)), std::max(std::fabs(s.y1), std::fabs(s.y2)));
 }
@@ -999,6 +1003,10 @@ bool Search::Run(CrossingVisitor& v) {
     } catch (const TooManyPairs&) {
         return false;
     } catch (const std::bad_alloc&) {
+        // The literal loop keeps nothing, but past a few ten thousand segments it would
+        // run for hours: there the caller hears of the shortage instead (a 32-bit
+        // process meets it first).
+        if (n_ > kLiteralFallbackMaxSegments) throw;
         return false;
     }
     Emit(v);
