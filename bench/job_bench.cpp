@@ -5,10 +5,13 @@
 // finishes in reasonable time), and a GEOS peer (an STR tree and GEOS's segment
 // intersector), so that each row shows our job beside both. The driver's output is
 // checked against the points of the in-process search and against the literal job's.
+// Where the 32-bit build of the driver is found (linux-i686 preset), it runs too, through
+// qemu-i386 within a 2 GB guest address space, and must give the same bytes.
 //
 //   job_bench [--headless PATH] [--literal PATH] [--geos PATH] [--sizes 1000,...]
 //             [--shapes plan,...] [--no-reference] [--reference-max N]
 //             [--literal-limit S] [--no-geos] [--geos-limit S] [--work DIR] [--keep]
+//             [--headless-i686 PATH] [--emulator PATH] [--i686-reserve SIZE] [--i686-max N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -43,7 +46,7 @@ double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 struct Options {
     fs::path headless, literal, geos;
     fs::path work;
-    std::vector<int32_t> sizes = {1000, 10000, 100000, 1000000};
+    std::vector<int32_t> sizes = {1000, 10000, 100000, 1000000, 5000000};
     std::vector<std::string> shapes;
     bool reference = true;
     int32_t referenceMax = 100000;
@@ -51,6 +54,10 @@ struct Options {
     bool useGeos = true;
     double geosLimit = 60;  // GEOS is quadratic on 45-degree hatching
     bool keep = false;
+    fs::path headless32;                        // the linux-i686 driver
+    fs::path emulator = "/usr/bin/qemu-i386";   // what runs it on a 64-bit host
+    std::string reserve32 = "2G";               // its guest address space (qemu's -R)
+    int32_t max32 = 5000000;                    // largest size at which it runs
 };
 
 std::vector<std::string> SplitCommas(const std::string& s) {
@@ -66,10 +73,11 @@ void Usage() {
         "usage: job_bench [--headless PATH] [--literal PATH] [--geos PATH] [--sizes N,N,...]\n"
         "                 [--shapes NAME,...] [--no-reference] [--reference-max N]\n"
         "                 [--literal-limit S] [--no-geos] [--geos-limit S] [--work DIR] [--keep]\n"
+        "                 [--headless-i686 PATH] [--emulator PATH] [--i686-reserve SIZE] [--i686-max N]\n"
         "  --headless       the rq62-headless driver (default: ../app/ beside this program)\n"
         "  --literal        the job with the literal pair loop (default: peers/literal_job beside this program)\n"
         "  --geos           the GEOS peer (default: peers/geos_peer beside this program; skipped when absent)\n"
-        "  --sizes          segment counts (default 1000,10000,100000,1000000)\n"
+        "  --sizes          segment counts (default 1000,10000,100000,1000000,5000000)\n"
         "  --shapes         plan, random-short, hatch-0deg, hatch-45deg, plan-polylines, hatch-crossed\n"
         "                   (default: all)\n"
         "  --no-reference   do not run the literal job\n"
@@ -78,7 +86,11 @@ void Usage() {
         "  --no-geos        do not run the GEOS peer\n"
         "  --geos-limit     seconds after which a GEOS run is stopped (default 60; 0: never)\n"
         "  --work           folder for the generated files (default: a new temporary folder)\n"
-        "  --keep           keep the generated input files (SHAPE-SIZE.txt) in the work folder");
+        "  --keep           keep the generated input files (SHAPE-SIZE.txt) in the work folder\n"
+        "  --headless-i686  the 32-bit driver (default: build/linux-i686/app/rq62-headless; skipped when absent)\n"
+        "  --emulator       what runs the 32-bit driver (default /usr/bin/qemu-i386)\n"
+        "  --i686-reserve   the 32-bit driver's address space, qemu's -R (default 2G; 0: all 4 GB)\n"
+        "  --i686-max       largest size at which the 32-bit driver runs (default 5000000)");
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -116,6 +128,14 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.work = value();
         } else if (a == "--keep") {
             o.keep = true;
+        } else if (a == "--headless-i686") {
+            o.headless32 = value();
+        } else if (a == "--emulator") {
+            o.emulator = value();
+        } else if (a == "--i686-reserve") {
+            o.reserve32 = value();
+        } else if (a == "--i686-max") {
+            o.max32 = static_cast<int32_t>(std::atol(value().c_str()));
         } else {
             Usage();
             return false;
@@ -130,6 +150,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     if (o.headless.empty()) o.headless = self.parent_path().parent_path() / "app" / ("rq62-headless" + exe);
     if (o.literal.empty()) o.literal = self.parent_path() / "peers" / ("literal_job" + exe);
     if (o.geos.empty()) o.geos = self.parent_path() / "peers" / ("geos_peer" + exe);
+    // build/PRESET/bench/job_bench: the 32-bit driver is build/linux-i686/app/rq62-headless.
+    if (o.headless32.empty()) o.headless32 = self.parent_path().parent_path().parent_path() / "linux-i686" / "app" / "rq62-headless";
     return true;
 }
 
@@ -269,6 +291,8 @@ struct Row {
     bool geosRun = false;
     JobResult geos;
     long long geosPoints = -1;
+    bool i686Run = false;
+    JobResult i686;  // the 32-bit driver through the emulator
     std::string check;  // how the driver's output compared
     bool same = false;
 };
@@ -283,7 +307,7 @@ void PlaceInput(const fs::path& input, const fs::path& dir) {
     fs::copy_file(input, dir / "JWC_TEMP.TXT");
 }
 
-Row Measure(const Options& o, const shapes::Shape& shape, int32_t n, bool literal, bool geos) {
+Row Measure(const Options& o, const shapes::Shape& shape, int32_t n, bool literal, bool geos, bool i686) {
     Row row;
     row.shape = shape.name;
     row.size = n;
@@ -348,6 +372,30 @@ Row Measure(const Options& o, const shapes::Shape& shape, int32_t n, bool litera
         }
     }
 
+    // The 32-bit driver: the same bytes, or the documented answer for a file too large for
+    // its memory (the attribute commands without any point).
+    if (i686 && n <= o.max32) {
+        const fs::path dir32 = o.work / "i686";
+        PlaceInput(input, dir32);
+        std::vector<fs::path> args;
+        if (o.reserve32 != "0") args = {"-R", o.reserve32};
+        args.push_back(o.headless32);
+        args.push_back(dir32);
+        row.i686 = RunProcess(Command(o.emulator, args));
+        row.i686Run = true;
+        if (!row.i686.ok) {
+            row.same = false;
+            row.check += ", I686 FAILED";
+        } else if (const std::string got32 = ReadFile(dir32 / "JWC_TEMP.TXT"); got32 == got) {
+            row.check += ", = i686";
+        } else if (got32.find("pt ") == std::string::npos) {
+            row.check += ", i686: too large, no point";
+        } else {
+            row.same = false;
+            row.check += ", I686 DIFFERS";
+        }
+    }
+
     // GEOS reads the input itself and counts its own points.
     if (geos) {
         const fs::path out = o.work / "geos.out";
@@ -385,6 +433,7 @@ void PrintHeader() {
     std::printf("%-14s %8s %8s | %7s %7s %6s %7s %6s %5s | %8s %7s %9s %8s | %9s %8s | %7s %8s | %s\n", "shape",
                 "segments", "points", "job s", "user s", "sys s", "peak MB", "B/seg", "B/pt", "GEOS s", "GEOS MB",
                 "GEOS/ours", "GEOS pts", "literal s", "lit/ours", "read s", "job/read", "output");
+    std::printf("%-14s %8s %8s | %8s %8s\n", "", "", "", "i686 s", "i686 MB");
 }
 
 void PrintRow(const Row& r) {
@@ -411,6 +460,9 @@ void PrintRow(const Row& r) {
                 r.shape.c_str(), r.segments, r.points, r.job.seconds, r.job.user, r.job.sys, peakMB.c_str(),
                 perSeg.c_str(), perPoint.c_str(), geosS.c_str(), geosMB.c_str(), geosRatio.c_str(), geosPts.c_str(),
                 litS.c_str(), litRatio.c_str(), r.read, r.job.seconds / std::max(r.read, 1e-9), r.check.c_str());
+    if (r.i686Run)
+        std::printf("%-14s %8s %8s | %8s %8s\n", "", "", "", PeerSeconds(r.i686).c_str(),
+                    r.i686.peakMB > 0 ? Format("%.1f", r.i686.peakMB).c_str() : "-");
     std::fflush(stdout);
 }
 
@@ -531,6 +583,7 @@ int main(int argc, char** argv) {
     }
     const bool literal = o.reference && fs::exists(o.literal);
     const bool geos = o.useGeos && fs::exists(o.geos);
+    const bool i686 = fs::exists(o.headless32) && fs::exists(o.emulator);
     const bool ownWork = o.work.empty();
     if (ownWork) o.work = fs::temp_directory_path() / ("rq62-job-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
     fs::create_directories(o.work);
@@ -547,6 +600,13 @@ int main(int argc, char** argv) {
                 "our job with the literal pair loop instead of the search, up to %d segments; ratios are the\n"
                 "peer's wall time over the job's. read = reading and tokenizing the file in process (median of 3).\n",
                 o.geosLimit, o.referenceMax);
+    if (i686)
+        std::printf("Below a row: i686 = the 32-bit driver (linux-i686) through %s -R %s, up to %d segments: wall time\n"
+                    "under emulation and peak resident size of the emulator process (the guest's memory and qemu's own).\n",
+                    o.emulator.string().c_str(), o.reserve32.c_str(), o.max32);
+    else
+        std::printf("32-bit driver or emulator not found: %s, %s (its line stays out)\n", o.headless32.string().c_str(),
+                    o.emulator.string().c_str());
     if (o.reference && !literal) std::printf("literal job not found: %s (its columns stay empty)\n", o.literal.string().c_str());
     if (o.useGeos && !geos)
         std::printf("GEOS peer not found: %s (its columns stay empty; it is built where GEOS's C++ library is installed)\n",
@@ -556,7 +616,7 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     for (int32_t n : o.sizes) {
         for (const auto& s : chosen) {
-            rows.push_back(Measure(o, s, n, literal, geos));
+            rows.push_back(Measure(o, s, n, literal, geos, i686));
             PrintRow(rows.back());
         }
     }
