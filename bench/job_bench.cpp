@@ -601,8 +601,9 @@ int main(int argc, char** argv) {
                 "peer's wall time over the job's. read = reading and tokenizing the file in process (median of 3).\n",
                 o.geosLimit, o.referenceMax);
     if (i686)
-        std::printf("Below a row: i686 = the 32-bit driver (linux-i686) through %s -R %s, up to %d segments: wall time\n"
-                    "under emulation and peak resident size of the emulator process (the guest's memory and qemu's own).\n",
+        std::printf("Below a row: i686 = the 32-bit driver (linux-i686) through %s -R %s, up to %d\n"
+                    "segments: wall time under emulation and peak resident size of the emulator process (the\n"
+                    "guest's memory and qemu's own).\n",
                     o.emulator.string().c_str(), o.reserve32.c_str(), o.max32);
     else
         std::printf("32-bit driver or emulator not found: %s, %s (its line stays out)\n", o.headless32.string().c_str(),
