@@ -5,10 +5,13 @@
 // finishes in reasonable time), and a GEOS peer (an STR tree and GEOS's segment
 // intersector), so that each row shows our job beside both. The driver's output is
 // checked against the points of the in-process search and against the literal job's.
+// Where the 32-bit build of the driver is found (linux-i686 preset), it runs too, through
+// qemu-i386 within a 2 GB guest address space, and must give the same bytes.
 //
 //   job_bench [--headless PATH] [--literal PATH] [--geos PATH] [--sizes 1000,...]
 //             [--shapes plan,...] [--no-reference] [--reference-max N]
 //             [--literal-limit S] [--no-geos] [--geos-limit S] [--work DIR] [--keep]
+//             [--headless-i686 PATH] [--emulator PATH] [--i686-reserve SIZE] [--i686-max N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -45,7 +48,7 @@ double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 struct Options {
     fs::path headless, literal, geos;
     fs::path work;
-    std::vector<int32_t> sizes = {1000, 10000, 100000, 1000000};
+    std::vector<int32_t> sizes = {1000, 10000, 100000, 1000000, 5000000};
     std::vector<std::string> shapes;
     bool reference = true;
     int32_t referenceMax = 100000;
@@ -53,6 +56,10 @@ struct Options {
     bool useGeos = true;
     double geosLimit = 60;  // GEOS is quadratic on 45-degree hatching
     bool keep = false;
+    fs::path headless32;                        // the linux-i686 driver
+    fs::path emulator = "/usr/bin/qemu-i386";   // what runs it on a 64-bit host
+    std::string reserve32 = "2G";               // its guest address space (qemu's -R)
+    int32_t max32 = 5000000;                    // largest size at which it runs
 };
 
 // Parses the command line; false after printing the usage.
@@ -65,7 +72,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
          [&](const std::string& v) { o.literal = v; }},
         {"--geos", "PATH", "the GEOS peer (default: peers/geos_peer beside this program; skipped when absent)",
          [&](const std::string& v) { o.geos = v; }},
-        {"--sizes", "N,N,...", "segment counts (default 1000,10000,100000,1000000)",
+        {"--sizes", "N,N,...", "segment counts (default 1000,10000,100000,1000000,5000000)",
          [&](const std::string& v) { o.sizes = bench::ParseSizes(v); }},
         {"--shapes", "NAME,...",
          "plan, random-short, hatch-0deg, hatch-45deg, plan-polylines, hatch-crossed\n(default: all)",
@@ -82,11 +89,24 @@ bool ParseOptions(int argc, char** argv, Options& o) {
          [&](const std::string& v) { o.work = v; }},
         {"--keep", "", "keep the generated input files (SHAPE-SIZE.txt) in the work folder",
          [&](const std::string&) { o.keep = true; }},
+        {"--headless-i686", "PATH",
+         "the 32-bit driver (default: build/linux-i686/app/rq62-headless; skipped when absent)",
+         [&](const std::string& v) { o.headless32 = v; }},
+        {"--emulator", "PATH", "what runs the 32-bit driver (default /usr/bin/qemu-i386)",
+         [&](const std::string& v) { o.emulator = v; }},
+        {"--i686-reserve", "SIZE", "the 32-bit driver's address space, qemu's -R (default 2G; 0: all 4 GB)",
+         [&](const std::string& v) { o.reserve32 = v; }},
+        {"--i686-max", "N", "largest size at which the 32-bit driver runs (default 5000000)",
+         [&](const std::string& v) { o.max32 = static_cast<int32_t>(std::atol(v.c_str())); }},
     };
     if (!bench::ParseOptions(argc, argv, "job_bench", options)) return false;
     if (o.headless.empty()) o.headless = bench::Beside("../app/rq62-headless");
     if (o.literal.empty()) o.literal = bench::Beside("peers/literal_job");
     if (o.geos.empty()) o.geos = bench::Beside("peers/geos_peer");
+    // build/PRESET/bench/job_bench: the 32-bit driver is build/linux-i686/app/rq62-headless.
+    if (o.headless32.empty())
+        o.headless32 =
+            (fs::path(platform::ExecutablePath()).parent_path() / "../../linux-i686/app/rq62-headless").lexically_normal();
     return true;
 }
 
@@ -226,6 +246,8 @@ struct Row {
     bool geosRun = false;
     JobResult geos;
     long long geosPoints = -1;
+    bool i686Run = false;
+    JobResult i686;  // the 32-bit driver through the emulator
     std::string check;  // how the driver's output compared
     bool same = false;
 };
@@ -240,7 +262,7 @@ void PlaceInput(const fs::path& input, const fs::path& dir) {
     fs::copy_file(input, dir / "JWC_TEMP.TXT");
 }
 
-Row Measure(const Options& o, const shapes::Shape& shape, int32_t n, bool literal, bool geos) {
+Row Measure(const Options& o, const shapes::Shape& shape, int32_t n, bool literal, bool geos, bool i686) {
     Row row;
     row.shape = shape.name;
     row.size = n;
@@ -305,6 +327,30 @@ Row Measure(const Options& o, const shapes::Shape& shape, int32_t n, bool litera
         }
     }
 
+    // The 32-bit driver: the same bytes, or the documented answer for a file too large for
+    // its memory (the attribute commands without any point).
+    if (i686 && n <= o.max32) {
+        const fs::path dir32 = o.work / "i686";
+        PlaceInput(input, dir32);
+        std::vector<fs::path> args;
+        if (o.reserve32 != "0") args = {"-R", o.reserve32};
+        args.push_back(o.headless32);
+        args.push_back(dir32);
+        row.i686 = RunProcess(Command(o.emulator, args));
+        row.i686Run = true;
+        if (!row.i686.ok) {
+            row.same = false;
+            row.check += ", I686 FAILED";
+        } else if (const std::string got32 = ReadFile(dir32 / "JWC_TEMP.TXT"); got32 == got) {
+            row.check += ", = i686";
+        } else if (got32.find("pt ") == std::string::npos) {
+            row.check += ", i686: too large, no point";
+        } else {
+            row.same = false;
+            row.check += ", I686 DIFFERS";
+        }
+    }
+
     // GEOS reads the input itself and counts its own points.
     if (geos) {
         const fs::path out = o.work / "geos.out";
@@ -342,6 +388,7 @@ void PrintHeader() {
     std::printf("%-14s %8s %8s | %7s %7s %6s %7s %6s %5s | %8s %7s %9s %8s | %9s %8s | %7s %8s | %s\n", "shape",
                 "segments", "points", "job s", "user s", "sys s", "peak MB", "B/seg", "B/pt", "GEOS s", "GEOS MB",
                 "GEOS/ours", "GEOS pts", "literal s", "lit/ours", "read s", "job/read", "output");
+    std::printf("%-14s %8s %8s | %8s %8s\n", "", "", "", "i686 s", "i686 MB");
 }
 
 void PrintRow(const Row& r) {
@@ -368,6 +415,9 @@ void PrintRow(const Row& r) {
                 r.shape.c_str(), r.segments, r.points, r.job.seconds, r.job.user, r.job.sys, peakMB.c_str(),
                 perSeg.c_str(), perPoint.c_str(), geosS.c_str(), geosMB.c_str(), geosRatio.c_str(), geosPts.c_str(),
                 litS.c_str(), litRatio.c_str(), r.read, r.job.seconds / std::max(r.read, 1e-9), r.check.c_str());
+    if (r.i686Run)
+        std::printf("%-14s %8s %8s | %8s %8s\n", "", "", "", PeerSeconds(r.i686).c_str(),
+                    r.i686.peakMB > 0 ? Format("%.1f", r.i686.peakMB).c_str() : "-");
     std::fflush(stdout);
 }
 
@@ -488,6 +538,7 @@ int main(int argc, char** argv) {
     }
     const bool literal = o.reference && fs::exists(o.literal);
     const bool geos = o.useGeos && fs::exists(o.geos);
+    const bool i686 = fs::exists(o.headless32) && fs::exists(o.emulator);
     const bool ownWork = o.work.empty();
     if (ownWork) o.work = fs::temp_directory_path() / ("rq62-job-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
     fs::create_directories(o.work);
@@ -504,6 +555,14 @@ int main(int argc, char** argv) {
                 "our job with the literal pair loop instead of the search, up to %d segments; ratios are the\n"
                 "peer's wall time over the job's. read = reading and tokenizing the file in process (median of 3).\n",
                 o.geosLimit, o.referenceMax);
+    if (i686)
+        std::printf("Below a row: i686 = the 32-bit driver (linux-i686) through %s -R %s, up to %d\n"
+                    "segments: wall time under emulation and peak resident size of the emulator process (the\n"
+                    "guest's memory and qemu's own).\n",
+                    o.emulator.string().c_str(), o.reserve32.c_str(), o.max32);
+    else
+        std::printf("32-bit driver or emulator not found: %s, %s (its line stays out)\n", o.headless32.string().c_str(),
+                    o.emulator.string().c_str());
     if (o.reference && !literal) std::printf("literal job not found: %s (its columns stay empty)\n", o.literal.string().c_str());
     if (o.useGeos && !geos)
         std::printf("GEOS peer not found: %s (its columns stay empty; it is built where GEOS's C++ library is installed)\n",
@@ -513,7 +572,7 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     for (int32_t n : o.sizes) {
         for (const auto& s : chosen) {
-            rows.push_back(Measure(o, s, n, literal, geos));
+            rows.push_back(Measure(o, s, n, literal, geos, i686));
             PrintRow(rows.back());
         }
     }

@@ -144,6 +144,10 @@ void LiteralLoop(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v, Crossi
     }
 }
 
+// Largest selection that the literal loop takes over when the search runs out of
+// memory: about 2e8 pair tests, seconds.
+constexpr uint32_t kLiteralFallbackMaxSegments = 20000;
+
 // The fast search's events; false, before any event, when it gave up on too many pairs
 // or too little memory.
 bool Search(const TJwwEntLine* lines, uint32_t n, double forcedCell, CrossingVisitor& v, CrossingStats& stats) {
@@ -151,6 +155,10 @@ bool Search(const TJwwEntLine* lines, uint32_t n, double forcedCell, CrossingVis
     try {
         if (!FindPairs(lines, n, forcedCell, pairs, stats)) return false;
     } catch (const std::bad_alloc&) {
+        // The literal loop keeps nothing, but past a few ten thousand segments it would
+        // run for hours: there the caller hears of the shortage instead (a 32-bit
+        // process meets it first).
+        if (n > kLiteralFallbackMaxSegments) throw;
         return false;
     }
     pairs.Replay(lines, n, v, stats);

@@ -79,6 +79,13 @@ def seeds():
         # byte before CR, in the part the reader parses itself and in the second thread's.
         "large": b"\xfc\xff\x02" + b" 0 0 10 10\r\n 0 10 10 0\r\nch 1 2 3 4 \"x\r\npl\r\n 1 1 2 2\r\n#\r\n 5 0 5 10 \r\n\x83\r\n",
     }
+    # First byte: encoding in bits 0-1, S_EntAllp in bit 2, overrides in bit 3 (values from bits 4-7).
+    s["roundtrip"] = {
+        "cp932-all": b"\x00" + DRAWING.encode("cp932"),
+        "utf8-polylines": b"\x05" + DRAWING.encode("utf-8"),
+        "utf16le-polylines-overrides": b"\x3e" + DRAWING.encode("utf-16-le"),
+        "edges-overrides": b"\x58" + EDGES,
+    }
     s["settings"] = {
         "markers": b"\x00120\r\n80\r\n1\r\n3\r\n2.5\r\n7\r\n",
         "odd-values": b"\x01-5\n$1F\n1\n9\n1e-320\n300",
@@ -125,12 +132,15 @@ def seeds():
 
 
 def main():
-    regression = {"reader": ["cp932", "utf16be", "large"], "settings": ["markers", "odd-values"],
+    regression = {"reader": ["cp932", "utf16be", "large"],
+                  "roundtrip": ["utf8-polylines", "utf16le-polylines-overrides"], "settings": ["markers", "odd-values"],
                   "numbers": ["texts", "values"], "tokenizer": ["host-lines", "many-words"],
                   "crossings": ["cross", "edges"], "headless": ["points-cp932", "markers-utf8"]}
     for target, files in seeds().items():
         for name, data in files.items():
-            write(os.path.join(ROOT, "fuzz", "corpus", target, name), data)
+            # The large reader input is replayed by the tests only (see fuzz/reader_fuzz.cpp).
+            if not (target == "reader" and name == "large"):
+                write(os.path.join(ROOT, "fuzz", "corpus", target, name), data)
             if name in regression[target]:
                 write(os.path.join(ROOT, "tests", "data", "fuzz", target, "seed-" + name), data)
 

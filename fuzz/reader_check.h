@@ -8,9 +8,8 @@
 //   platform loader give when each is handed to ReadTempLine (the general path), and
 //   succeeds exactly when that loader does;
 // - the document is consistent: counts match the lengths of their arrays, every entity
-//   list entry names a stored record of its kind, in order, layers stay in 0..15;
-// - re-emitting it (S_EntAll and S_EntAllp) gives lines without line breaks, and saving
-//   writes exactly those lines in the input's answer encoding, which the reader reads back.
+//   list entry names a stored record of its kind, in order, layers stay in 0..15.
+// Re-emitting and saving the document is fuzz/roundtrip_check.h's part.
 #pragma once
 
 #include <algorithm>
@@ -239,50 +238,9 @@ inline std::string CheckConsistent(const TJGdata& d) {
     return {};
 }
 
-// The saved answer holds exactly the buffer's lines, in the encoding asked for, and reads back.
-inline std::string CheckSavedAnswer(TJGdata& d, const std::filesystem::path& file) {
-    const std::u16string path = file.u16string();
-    for (int32_t i = 0; i < d.t_MemN; ++i) {
-        const std::u16string& l = d.t_Mem[static_cast<size_t>(i)];
-        if (l.find_first_of(u"\r\n") != std::u16string::npos) return Fail() << "answer line " << i << " holds a line break: " << l;
-    }
-    if (!d.SaveTempFile(path)) return Fail() << "SaveTempFile failed";
-    const std::string bytes = ReadBytes(file);
-    const bool bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    if (bom != d.MojiCode) return Fail() << "answer BOM " << bom << ", MojiCode " << d.MojiCode;
-    platform::TextLines back;
-    if (!platform::LoadTextLines(path, back)) return Fail() << "the answer does not load";
-    std::vector<std::u16string> expected;
-    if (d.t_MemN == 0) expected.push_back(u"hq");
-    for (int32_t i = 0; i < d.t_MemN; ++i) {
-        const std::u16string& l = d.t_Mem[static_cast<size_t>(i)];
-        // What the encoding can carry of the line: a lone surrogate has no UTF-8 form.
-        std::u16string carried = l;
-        if (d.MojiCode) {
-            for (size_t k = 0; k < carried.size(); ++k) {
-                const char16_t c = carried[k];
-                if (c >= 0xD800 && c <= 0xDBFF && k + 1 < carried.size() && carried[k + 1] >= 0xDC00 &&
-                    carried[k + 1] <= 0xDFFF) {
-                    ++k;
-                } else if (c >= 0xD800 && c <= 0xDFFF) {
-                    carried[k] = 0xFFFD;
-                }
-            }
-        } else {
-            carried = platform::DecodeAnsi(platform::EncodeAnsi(l));
-        }
-        expected.push_back(carried);
-    }
-    if (back.Count() != expected.size())
-        return Fail() << "answer has " << back.Count() << " lines, buffer " << expected.size();
-    for (size_t k = 0; k < expected.size(); ++k)
-        if (back.Line(k) != expected[k]) return Fail() << "answer line " << k << ": " << back.Line(k) << " vs " << expected[k];
-    TJGdata again;
-    if (!again.OpenTempFile(path)) return Fail() << "the reader does not read the answer back";
-    return CheckConsistent(again);
-}
-
-inline std::string CheckReader(const uint8_t* data, size_t size) {
+// `allowLarge` = false reads first bytes 0xFC..0xFF, 0xFF as any other: the libFuzzer entry
+// leaves the large files to the kept inputs, since one costs as much as a thousand small.
+inline std::string CheckReader(const uint8_t* data, size_t size, bool allowLarge) {
     if (size == 0) return {};
     const std::filesystem::path dir = Scratch().Fresh("reader");
     const std::filesystem::path file = dir / "JWC_TEMP.TXT";
@@ -290,7 +248,7 @@ inline std::string CheckReader(const uint8_t* data, size_t size) {
     // (ended as the third byte picks: LF, CR, CR LF or not at all) and the rest again.
     // From 1 MiB on a second thread parses the segments of the later part of the file,
     // which here is the second copy; one long word is the cheapest line to read.
-    const bool large = size > 3 && data[0] >= 0xFC && data[1] == 0xFF;
+    const bool large = allowLarge && size > 3 && data[0] >= 0xFC && data[1] == 0xFF;
     const size_t skip = large ? 3 : 1;
     std::string bytes(EncodingPrefix(data[0]));
     const std::string_view body(reinterpret_cast<const char*>(data + skip), size - skip);
@@ -315,17 +273,7 @@ inline std::string CheckReader(const uint8_t* data, size_t size) {
     }
     if (std::string diff = FirstDifference(Dump(fast), Dump(general)); !diff.empty())
         return Fail() << "OpenTempFile and the line-by-line reading differ at " << diff;
-    if (std::string bad = CheckConsistent(fast); !bad.empty()) return bad;
-    if (large) return {};  // re-emission is the same on the small files
-
-    fast.S_Init();
-    fast.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
-    if (std::string bad = CheckSavedAnswer(fast, dir / "answer.txt"); !bad.empty()) return "S_EntAll: " + bad;
-    // The curve-gathering re-emission, with overrides, on the equal document.
-    general.S_Init();
-    general.S_EntAllp(data[0] >> 4, -1, data[0] & 7, 2, -1, 1, 3, 4);
-    if (std::string bad = CheckSavedAnswer(general, dir / "answer-p.txt"); !bad.empty()) return "S_EntAllp: " + bad;
-    return {};
+    return CheckConsistent(fast);
 }
 
 }  // namespace fuzzcheck

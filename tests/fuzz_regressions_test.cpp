@@ -13,6 +13,7 @@
 #include "fuzz/headless_check.h"
 #include "fuzz/numbers_check.h"
 #include "fuzz/reader_check.h"
+#include "fuzz/roundtrip_check.h"
 #include "fuzz/settings_check.h"
 #include "fuzz/tokenizer_check.h"
 #include "support/Files.h"
@@ -29,7 +30,9 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"reader", fuzzcheck::CheckReader},       {"settings", fuzzcheck::CheckSettings},
+    // The kept inputs include the large files that the libFuzzer entry leaves out.
+    {"reader", [](const uint8_t* d, size_t n) { return fuzzcheck::CheckReader(d, n, true); }},
+    {"roundtrip", fuzzcheck::CheckRoundTrip}, {"settings", fuzzcheck::CheckSettings},
     {"numbers", fuzzcheck::CheckNumbers},     {"tokenizer", fuzzcheck::CheckTokenizer},
     {"crossings", fuzzcheck::CheckCrossings}, {"headless", fuzzcheck::CheckHeadless},
 };

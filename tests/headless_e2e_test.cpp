@@ -105,6 +105,8 @@ TEST(Headless, MissingFolderEndsQuietlyWithExitCodeZero) {
 TEST(Headless, FileTooLargeForMemoryLeavesTheDocumentEmpty) {
 #if defined(_WIN32) || defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "needs a process address-space limit (prlimit), which AddressSanitizer cannot live with";
+#elif defined(RQ62_EMULATOR)
+    GTEST_SKIP() << "the emulated build limits the driver's memory through the emulator (headless_memory_limit_test)";
 #else
     if (!fs::exists("/usr/bin/prlimit")) GTEST_SKIP() << "no prlimit";
     ProgramDir dir;

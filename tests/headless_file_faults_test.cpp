@@ -368,7 +368,12 @@ RunResult RunDriver(const fs::path& driver, const fs::path& dir, const RunAs& us
     RunResult r;
     std::string exe = driver.string();
     std::string arg = dir.string();
+#ifdef RQ62_EMULATOR
+    std::string emulator = RQ62_EMULATOR;  // this build's programs run under an emulator
+    char* argv[] = {emulator.data(), exe.data(), arg.data(), nullptr};
+#else
     char* argv[] = {exe.data(), arg.data(), nullptr};
+#endif
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         r.how = "pipe2 failed";
@@ -388,7 +393,7 @@ RunResult RunDriver(const fs::path& driver, const fs::path& dir, const RunAs& us
         if (user.active &&
             (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
             ::_exit(126);
-        ::execve(exe.c_str(), argv, environ);
+        ::execve(argv[0], argv, environ);
         ::_exit(127);
     }
     ::close(fds[1]);

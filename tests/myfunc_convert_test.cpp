@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <regex>
@@ -232,8 +233,17 @@ TEST(StrToFloat0, ShortDecimalsMatchTheLibraryReader) {
         std::string ref = text;
         if (const size_t plus = ref.find('+'); plus != std::string::npos) ref.erase(plus, 1);
         double want = 0;
+#if defined(__i386__) && defined(__GLIBC__)
+        // The 32-bit libstdc++ was built for x87 maths: its from_chars multiplies in
+        // extended precision and rounds twice (33367085839e18 comes out one step low).
+        // glibc's strtod works on integers and is correctly rounded everywhere.
+        char* end = nullptr;
+        want = std::strtod(ref.c_str(), &end);
+        ASSERT_TRUE(end == ref.data() + ref.size()) << ref;
+#else
         const auto r = std::from_chars(ref.data(), ref.data() + ref.size(), want);
         ASSERT_TRUE(r.ec == std::errc() && r.ptr == ref.data() + ref.size()) << ref;
+#endif
         if (negative) want = -want;
         const std::string spelled = (negative ? "-" : "") + text;
         ASSERT_EQ(Bits(StrToFloat0(U16(spelled))), Bits(want)) << spelled;

@@ -7,8 +7,10 @@ rq62_sudo() {
 }
 
 RQ62_NATIVE_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev)
-RQ62_ALL_PACKAGES=("${RQ62_NATIVE_PACKAGES[@]}" mingw-w64 wine wine64 xvfb xauth xdotool unzip locales
-  fonts-ipafont-gothic)
+# The 32-bit Linux build (linux-i686): the -m32 toolchain, and qemu-i386 to run it.
+RQ62_I686_PACKAGES=(g++-multilib qemu-user)
+RQ62_ALL_PACKAGES=("${RQ62_NATIVE_PACKAGES[@]}" "${RQ62_I686_PACKAGES[@]}" mingw-w64 wine wine64 xvfb xauth
+  xdotool unzip locales fonts-ipafont-gothic)
 # Pictures of the dialog (the demo without a display, the screenshot script).
 RQ62_PICTURE_PACKAGES=(imagemagick)
 

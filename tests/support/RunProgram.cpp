@@ -42,7 +42,11 @@ int RunProgram(const fs::path& exe, const std::vector<fs::path>& args, const fs:
     CloseHandle(pi.hProcess);
     return static_cast<int>(code);
 #else
-    std::vector<std::string> argStrings = {exe.string()};
+    std::vector<std::string> argStrings;
+#ifdef RQ62_EMULATOR
+    argStrings.push_back(RQ62_EMULATOR);  // a build whose programs run under an emulator
+#endif
+    argStrings.push_back(exe.string());
     for (const auto& a : args) argStrings.push_back(a.string());
     std::vector<char*> argv;
     for (auto& s : argStrings) argv.push_back(s.data());
@@ -51,7 +55,7 @@ int RunProgram(const fs::path& exe, const std::vector<fs::path>& args, const fs:
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) return -1;
     int status = 0;
