@@ -185,24 +185,24 @@ void TForm1::RunGaibuProc() {
     SetLabelM(u"線分データ参照中です", true);
 
     const int32_t n = jg.EntLineN;
-    if (n >= 2) {
-        try {
+    try {
+        if (n >= 2) {
             RunVisitor visitor(*this, n);
             FindCrossingsOverlapped(jg.EntLine.data(), n, visitor);
-        } catch (const std::bad_alloc&) {
-            // More crossings than memory holds (a 32-bit process reaches this first): as
-            // for a drawing too large to read, the answer holds the attributes and no
-            // point, so that the host's drawing stays as it was.
-            Emitted.reset();
-            pnt.resize(0);
-            pnn = 0;
-            jg.StopJwwGaibu();
-            jg.S_Init();
-            SendRunOpening(jg, col);
         }
+        // After the segments, so that the default answer is always this mode's beginning.
+        if (CurveMode) RunCurvePass();
+    } catch (const std::bad_alloc&) {
+        // More crossings than memory holds (a 32-bit process reaches this first): as for
+        // a drawing too large to read, the answer holds the attributes and no point, so
+        // that the host's drawing stays as it was.
+        Emitted.reset();
+        pnt.resize(0);
+        pnn = 0;
+        jg.StopJwwGaibu();
+        jg.S_Init();
+        SendRunOpening(jg, col);
     }
-    // After the segments, so that the default answer is always this mode's beginning.
-    if (CurveMode) RunCurvePass();
 
     pnt.resize(0);
     Emitted.reset();
