@@ -13,10 +13,10 @@ CurveInput CurveInputFromDocument(const TJGdata& doc) {
             in.order.push_back({false, e.no});
         } else if (e.yn == 2 && e.no >= 0 && e.no < doc.EntCircN) {
             in.order.push_back({true, static_cast<int32_t>(in.curves.size())});
-            in.curves.push_back(CurveFromCircle(doc.EntCirc[e.no]));
+            in.curves.push_back(CurveFromCircle(doc.EntCirc[static_cast<size_t>(e.no)]));
         } else if (e.yn == 3 && e.no >= 0 && e.no < doc.EntArcN) {
             in.order.push_back({true, static_cast<int32_t>(in.curves.size())});
-            in.curves.push_back(CurveFromArc(doc.EntArc[e.no]));
+            in.curves.push_back(CurveFromArc(doc.EntArc[static_cast<size_t>(e.no)]));
         }
     }
     return in;
@@ -24,6 +24,10 @@ CurveInput CurveInputFromDocument(const TJGdata& doc) {
 
 void FindCurveCrossingsReference(const TJwwEntLine* lines, const CurveInput& in, CurvePointVisitor& v) {
     const size_t n = in.order.size();
+    // A curve item's index is a position in in.curves, never negative.
+    const auto curve = [&](const CurveListItem& it) -> const Curve& {
+        return in.curves[static_cast<size_t>(it.index)];
+    };
     for (size_t i = 0; i < n; ++i) {
         const CurveListItem& a = in.order[i];
         for (size_t j = i + 1; j < n; ++j) {
@@ -31,11 +35,11 @@ void FindCurveCrossingsReference(const TJwwEntLine* lines, const CurveInput& in,
             if (!a.curve && !b.curve) continue;
             CurvePoints p;
             if (a.curve && b.curve) {
-                p = CurveCurveCrossings(in.curves[a.index], in.curves[b.index]);
+                p = CurveCurveCrossings(curve(a), curve(b));
             } else if (a.curve) {
-                p = SegmentCurveCrossings(lines[b.index], in.curves[a.index]);
+                p = SegmentCurveCrossings(lines[b.index], curve(a));
             } else {
-                p = SegmentCurveCrossings(lines[a.index], in.curves[b.index]);
+                p = SegmentCurveCrossings(lines[a.index], curve(b));
             }
             for (int32_t k = 0; k < p.n; ++k) v.Crossing(p.x[k], p.y[k]);
         }

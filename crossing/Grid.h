@@ -62,7 +62,7 @@ public:
             });
         if (total >= 0xFFFFFFF0ull) return false;
         for (size_t i = 0; i < cells; ++i) start_[i + 1] += start_[i];
-        items_.resize(total);
+        items_.resize(static_cast<size_t>(total));  // below 2^32 - 16: fits a 32-bit size_t
         std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
         for (uint32_t id = 0; id < items; ++id) walk(id, [&](uint32_t cell) { items_[fill[cell]++] = id; });
         return true;

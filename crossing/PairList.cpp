@@ -7,7 +7,7 @@ namespace crossing {
 void PairList::Replay(const TJwwEntLine* lines, uint32_t n, CrossingVisitor& v, CrossingStats& stats) {
     std::vector<uint32_t> start(static_cast<size_t>(n) + 2, 0), byJ(static_cast<size_t>(n) + 1, 0);
     for (uint64_t p : pairs_) {
-        ++start[(p >> 32) + 2];
+        ++start[static_cast<size_t>(p >> 32) + 2];  // p >> 32 is a segment index below n
         ++byJ[(p & 0xFFFFFFFFu) + 1];
     }
     for (size_t i = 2; i < start.size(); ++i) start[i] += start[i - 1];
@@ -22,10 +22,9 @@ void PairList::Replay(const TJwwEntLine* lines, uint32_t n, CrossingVisitor& v, 
     std::vector<uint32_t>().swap(byJ);
     for (uint32_t i = 0; i + 1 < n; ++i) {
         v.FirstSegment(static_cast<int32_t>(i));
-        const auto from = js.begin() + start[i], to = js.begin() + start[i + 1];
-        for (auto it = from; it != to; ++it) {
+        for (uint32_t k = start[i]; k != start[i + 1]; ++k) {
             double cx = 0, cy = 0;
-            if (PairCrossing(lines[i], lines[*it], cx, cy)) {
+            if (PairCrossing(lines[i], lines[js[k]], cx, cy)) {
                 ++stats.pairsFound;
                 v.Crossing(cx, cy);
             }

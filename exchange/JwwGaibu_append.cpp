@@ -86,7 +86,7 @@ void TJGdata::A_Attr(int32_t att) {
 void TJGdata::TakeTextStyle(TJwwEntText& t) const {
     t.cn = w_Mjs;
     if (jwwrules::IsNumberedStyle(t.cn)) {
-        const TJwwMojisyu& s = Mojisyu[t.cn];
+        const TJwwMojisyu& s = Mojisyu[static_cast<size_t>(t.cn)];
         t.mw = s.mw;
         t.mh = s.mh;
         t.md = s.md;
@@ -103,14 +103,14 @@ void TJGdata::TakeTextStyle(TJwwEntText& t) const {
 // record (whatever kind it turned out to be) takes the explicit attribute.
 void TJGdata::GiveAttr(int32_t entNBefore, const TJwwEntAttr& at) {
     if (EntN == entNBefore) return;
-    VisitEntity(*this, EntNo[EntN - 1], Overloaded{
+    VisitEntity(*this, EntNo[static_cast<size_t>(EntN) - 1], Overloaded{
         [&](auto, auto& r) { r.att = at; },
         [&](auto, TJwwEntDim& d) {
             d.att = at;
             d.lin.att = at;
             d.txt.att = at;
             // A styled dimension text keeps its style's colour.
-            if (jwwrules::IsNumberedStyle(d.txt.cn)) d.txt.att.Col = Mojisyu[d.txt.cn].col;
+            if (jwwrules::IsNumberedStyle(d.txt.cn)) d.txt.att.Col = Mojisyu[static_cast<size_t>(d.txt.cn)].col;
         },
         [](auto, TJwwEntBlk&) {},  // no appender makes a block insertion
     }, [] {});

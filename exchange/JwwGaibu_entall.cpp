@@ -32,6 +32,9 @@ bool Stored(int32_t no, int32_t count) {
     return no >= 0 && no < count;
 }
 
+// The casts to size_t below index with numbers that Stored() or a loop from 0 has
+// shown to be non-negative.
+
 }  // namespace
 
 void TJGdata::SendLineAttrs(const TJwwEntAttr& att, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
@@ -70,7 +73,7 @@ void TJGdata::SendSolidColour(const TJwwEntAttr& att, int32_t color, int32_t col
 void TJGdata::SendSegment(int32_t no, bool opensCurve, bool closesCurve, int32_t lgrp, int32_t lay, int32_t col,
                           int32_t ltp, int32_t wid) {
     if (!Stored(no, EntLineN)) return;
-    const TJwwEntLine& e = EntLine[no];
+    const TJwwEntLine& e = EntLine[static_cast<size_t>(no)];
     SendLineAttrs(e.att, lgrp, lay, col, ltp, wid);
     if (opensCurve) S_PLineStart();
     S_Attr(e.att.Attr);
@@ -84,8 +87,8 @@ void TJGdata::S_EntLine(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int3
 
 bool TJGdata::IsCurveLineAt(int32_t pos, int32_t crv) const {
     if (pos < 0 || pos > EntN - 1) return false;
-    const TJwwEntNo& e = EntNo[pos];
-    return e.yn == kLine && Stored(e.no, EntLineN) && EntLine[e.no].CrvNo == crv;
+    const TJwwEntNo& e = EntNo[static_cast<size_t>(pos)];
+    return e.yn == kLine && Stored(e.no, EntLineN) && EntLine[static_cast<size_t>(e.no)].CrvNo == crv;
 }
 
 // `crv` is the curve whose polyline is open (0: none); `pos` + 1 is where the next
@@ -93,7 +96,7 @@ bool TJGdata::IsCurveLineAt(int32_t pos, int32_t crv) const {
 void TJGdata::S_EntLineP(int32_t no, int32_t pos, int32_t& crv, int32_t lgrp, int32_t lay, int32_t col,
                          int32_t ltp, int32_t wid) {
     if (!Stored(no, EntLineN)) return;
-    const int32_t own = EntLine[no].CrvNo;
+    const int32_t own = EntLine[static_cast<size_t>(no)].CrvNo;
     const bool opens = own > 0 && own != crv;
     if (opens) crv = own;
     const bool goesOn = crv > 0 && pos < EntN - 1 && IsCurveLineAt(pos + 1, crv);
@@ -103,7 +106,7 @@ void TJGdata::S_EntLineP(int32_t no, int32_t pos, int32_t& crv, int32_t lgrp, in
 
 void TJGdata::S_EntCirc(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid) {
     if (!Stored(no, EntCircN)) return;
-    const TJwwEntCircle& e = EntCirc[no];
+    const TJwwEntCircle& e = EntCirc[static_cast<size_t>(no)];
     SendLineAttrs(e.att, lgrp, lay, col, ltp, wid);
     S_Attr(e.att.Attr);
     S_Circle(e.cx, e.cy, e.cr);
@@ -111,7 +114,7 @@ void TJGdata::S_EntCirc(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int3
 
 void TJGdata::S_EntArc(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid) {
     if (!Stored(no, EntArcN)) return;
-    const TJwwEntArc& e = EntArc[no];
+    const TJwwEntArc& e = EntArc[static_cast<size_t>(no)];
     SendLineAttrs(e.att, lgrp, lay, col, ltp, wid);
     S_Attr(e.att.Attr);
     S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
@@ -119,7 +122,7 @@ void TJGdata::S_EntArc(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32
 
 void TJGdata::S_EntText(int32_t no, int32_t lgrp, int32_t lay, int32_t mcol, int32_t mbs) {
     if (!Stored(no, EntTextN)) return;
-    const TJwwEntText& e = EntText[no];
+    const TJwwEntText& e = EntText[static_cast<size_t>(no)];
     S_LGrp(PickLayer(lgrp, e.att.LGrp));
     S_Lay(PickLayer(lay, e.att.Lay));
     SendTextStyle(e, mcol);
@@ -144,14 +147,14 @@ void SendPointAttrs(TJGdata& d, const TJwwEntAttr& att, int32_t lgrp, int32_t la
 
 void TJGdata::S_EntPnt(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t wid) {
     if (!Stored(no, EntPntN)) return;
-    const TJwwEntPnt& e = EntPnt[no];
+    const TJwwEntPnt& e = EntPnt[static_cast<size_t>(no)];
     SendPointAttrs(*this, e.att, lgrp, lay, col, wid);
     S_Ten(e.px, e.py);
 }
 
 void TJGdata::S_EntMark(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t wid) {
     if (!Stored(no, EntMarkN)) return;
-    const TJwwEntMark& e = EntMark[no];
+    const TJwwEntMark& e = EntMark[static_cast<size_t>(no)];
     SendPointAttrs(*this, e.att, lgrp, lay, col, wid);
     S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
 }
@@ -159,7 +162,7 @@ void TJGdata::S_EntMark(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int3
 void TJGdata::S_EntDim(int32_t no, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid,
                        int32_t mcol, int32_t mbs) {
     if (!Stored(no, EntDimN)) return;
-    const TJwwEntDim& e = EntDim[no];
+    const TJwwEntDim& e = EntDim[static_cast<size_t>(no)];
     S_LGrp(PickLayer(lgrp, e.att.LGrp));
     S_Lay(PickLayer(lay, e.att.Lay));
     S_Col(PickValue(col, e.lin.att.Col), 0);
@@ -180,7 +183,7 @@ template <class T, class Send>
 void EmitSolid(TJGdata& d, const std::vector<T>& arr, int32_t count, int32_t no, int32_t lgrp, int32_t lay,
                int32_t col, int32_t scol, const int32_t* wid, Send send) {
     if (!Stored(no, count)) return;
-    const T& e = arr[no];
+    const T& e = arr[static_cast<size_t>(no)];
     d.S_LGrp(PickLayer(lgrp, e.att.LGrp));
     d.S_Lay(PickLayer(lay, e.att.Lay));
     d.SendSolidColour(e.att, e.Color, col, scol);
@@ -259,7 +262,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
             StopJwwGaibu();
             break;
         }
-        const TJwwEntNo e = EntNo[i];
+        const TJwwEntNo e = EntNo[static_cast<size_t>(i)];
         if (e.yn == kLine) {
             S_EntLine(e.no, a1, a2, a3, a4, a5);
         } else {
@@ -282,13 +285,13 @@ using CurveSegments = std::vector<std::pair<int32_t, int32_t>>;
 bool ListPass(TJGdata& d, const int32_t (&a)[8], CurveSegments& curveSegs) {
     for (int32_t i = 0; i < d.EntN; ++i) {
         if (i % 100 == 0 && EscPressed(d)) return false;
-        const TJwwEntNo e = d.EntNo[i];
+        const TJwwEntNo e = d.EntNo[static_cast<size_t>(i)];
         if (e.yn != kLine) {
             d.SendOther(e, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
             continue;
         }
         if (!Stored(e.no, d.EntLineN)) continue;
-        const int32_t c = d.EntLine[e.no].CrvNo;
+        const int32_t c = d.EntLine[static_cast<size_t>(e.no)].CrvNo;
         if (c > 0)
             curveSegs.emplace_back(c, i);
         else
@@ -310,7 +313,8 @@ bool CurvePass(TJGdata& d, const int32_t (&a)[8], CurveSegments& curveSegs) {
         if (EscPressed(d)) return false;
         for (const size_t first = k; k < n && curveSegs[k].first == c; ++k) {
             const bool last = k + 1 == n || curveSegs[k + 1].first != c;
-            d.SendSegment(d.EntNo[curveSegs[k].second].no, k == first, last, a[0], a[1], a[2], a[3], a[4]);
+            const int32_t no = d.EntNo[static_cast<size_t>(curveSegs[k].second)].no;
+            d.SendSegment(no, k == first, last, a[0], a[1], a[2], a[3], a[4]);
         }
     }
     return true;

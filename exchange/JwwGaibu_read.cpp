@@ -399,18 +399,18 @@ bool HeaderLine(TJGdata& d, const TokenLine& tl) {
     if (t0 == u"hk" && n >= 2) {
         d.Jikukaku = Num(tl, 1);
     } else if (t0 == u"hs" && n >= 17) {
-        for (int32_t g = 0; g < 16; ++g) d.LGrpScale[g] = Num(tl, g + 1);
+        for (int32_t g = 0; g < 16; ++g) d.LGrpScale[static_cast<size_t>(g)] = Num(tl, g + 1);
     } else if (t0 == u"hzs" && n >= 3) {
         d.ZumenXsize = Num(tl, 1);
         d.ZumenYsize = Num(tl, 2);
     } else if (t0 == u"hcw" && n >= 11) {
-        for (int32_t k = 1; k <= 10; ++k) d.Mojisyu[k].mw = Num(tl, k);
+        for (int32_t k = 1; k <= 10; ++k) d.Mojisyu[static_cast<size_t>(k)].mw = Num(tl, k);
     } else if (t0 == u"hch" && n >= 11) {
-        for (int32_t k = 1; k <= 10; ++k) d.Mojisyu[k].mh = Num(tl, k);
+        for (int32_t k = 1; k <= 10; ++k) d.Mojisyu[static_cast<size_t>(k)].mh = Num(tl, k);
     } else if (t0 == u"hcd" && n >= 11) {
-        for (int32_t k = 1; k <= 10; ++k) d.Mojisyu[k].md = Num(tl, k);
+        for (int32_t k = 1; k <= 10; ++k) d.Mojisyu[static_cast<size_t>(k)].md = Num(tl, k);
     } else if (t0 == u"hcc" && n >= 11) {
-        for (int32_t k = 1; k <= 10; ++k) d.Mojisyu[k].col = Int(tl, k);
+        for (int32_t k = 1; k <= 10; ++k) d.Mojisyu[static_cast<size_t>(k)].col = Int(tl, k);
     } else if (t0 == u"hn" && n >= 5) {
         d.AreaX1 = Num(tl, 1);
         d.AreaY1 = Num(tl, 2);
@@ -418,14 +418,14 @@ bool HeaderLine(TJGdata& d, const TokenLine& tl) {
         d.AreaY2 = Num(tl, 4);
     } else if (t0 == u"hrgb" && n >= 9) {
         // The document holds 356 values; any further ones are ignored.
-        for (int32_t k = 1; k < n && k <= 356; ++k) d.RGB[k] = Int(tl, k);
+        for (int32_t k = 1; k < n && k <= 356; ++k) d.RGB[static_cast<size_t>(k)] = Int(tl, k);
     } else if (StartsWith(t0, u"hp") && n >= 3) {
         int32_t sta;
         const size_t end = SuffixStart(t0, {u"-", u"ln", u"ci", u"ch"}, sta);
         const u16string_view digits = end == u16string_view::npos ? Rest(t0, 2) : t0.substr(2, end - 2);
         const int32_t no = MyFunc::StrToInt0(digits);
         if (no >= 1 && no <= 99) {
-            d.IPoints[no] = TJwwIndPoint{true, Num(tl, 1), Num(tl, 2), sta};
+            d.IPoints[static_cast<size_t>(no)] = TJwwIndPoint{true, Num(tl, 1), Num(tl, 2), sta};
             ++d.IPointN;
         }
     } else if (StartsWith(t0, u"hhp")) {
@@ -452,22 +452,22 @@ bool LayerLine(TJGdata& d, const TokenLine& tl) {
     const u16string_view t0 = tl.t(0);
     const int32_t n = tl.n;
     if (StartsWith(t0, u"lgn")) {
-        if (d.w_LGrp >= 0 && d.w_LGrp <= 15) d.LGrpName[d.w_LGrp] = LayerName(tl);
+        if (d.w_LGrp >= 0 && d.w_LGrp <= 15) d.LGrpName[static_cast<size_t>(d.w_LGrp)] = LayerName(tl);
         return true;
     }
     if (StartsWith(t0, u"lyn")) {
         const int32_t at = WorkingLayerIndex(d);
-        if (at >= 0) d.LayName[at] = LayerName(tl);
+        if (at >= 0) d.LayName[static_cast<size_t>(at)] = LayerName(tl);
         return true;
     }
     if (StartsWith(t0, u"lg")) {
         const int32_t v = LayerDigit(t0);
         Take(d.w_FlgLGrp, d.CurLGrp, d.w_LGrp, v);
-        if (n >= 2) d.LGrpStat[v] = Int(tl, 1);
+        if (n >= 2) d.LGrpStat[static_cast<size_t>(v)] = Int(tl, 1);  // LayerDigit: 0..15
     } else if (StartsWith(t0, u"ly")) {
         Take(d.w_FlgLay, d.CurLay, d.w_Lay, LayerDigit(t0));
         const int32_t at = WorkingLayerIndex(d);
-        if (n >= 2 && at >= 0) d.LayStat[at] = Int(tl, 1);
+        if (n >= 2 && at >= 0) d.LayStat[static_cast<size_t>(at)] = Int(tl, 1);
     } else if (StartsWith(t0, u"lc")) {
         const int32_t v = MyFunc::StrToInt0(Rest(t0, 2));
         Take(d.w_FlgCol, d.CurCol, d.w_Col, v);

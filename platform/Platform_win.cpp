@@ -54,7 +54,7 @@ std::u16string ExecutablePath() {
     for (;;) {
         const DWORD n = ::GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
         if (n == 0) return {};
-        if (n < buf.size()) return std::u16string(buf.begin(), buf.begin() + n);
+        if (n < buf.size()) return std::u16string(buf.data(), buf.data() + n);
         buf.resize(buf.size() * 2);  // cut off: try a larger buffer
     }
 }

@@ -101,7 +101,7 @@ bool DecodeUtf16(std::string_view in, bool bigEndian, std::u16string& out) {
     const size_t n = in.size() / 2;
     out.resize(n);
     const auto* p = reinterpret_cast<const unsigned char*>(in.data());
-    const int hi = bigEndian ? 0 : 1;
+    const size_t hi = bigEndian ? 0 : 1;
     for (size_t i = 0; i < n; ++i)
         out[i] = static_cast<char16_t>((p[2 * i + hi] << 8) | p[2 * i + (1 - hi)]);
     for (size_t i = 0; i < n; ++i) {

@@ -48,7 +48,7 @@ std::u16string DecodeAnsiRuns(std::string_view bytes, const IsLead& isLead, Conv
         i = asciiEnd;
         if (i == n) break;
         size_t j = i;
-        while (j < n && p[j] >= 0x80 && j - i < maxRun) j += isLead(p[j]) ? 2 : 1;
+        while (j < n && p[j] >= 0x80 && j - i < maxRun) j += isLead(p[j]) ? 2u : 1u;
         if (j > n) j = n;
         o = convert(p + i, j - i, o);
         i = j;
