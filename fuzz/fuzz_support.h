@@ -75,12 +75,22 @@ inline std::string Hex(double v) {
 // Checks run many thousands of times per second, so the folder is made once.
 class ScratchDir {
 public:
-    // An empty folder for one check (emptied again on every call).
+    // An empty folder for one check (emptied again on every call). The folder itself is
+    // made once and kept: only what the previous run left in it is removed, which spares
+    // a mkdir, an rmdir and their lookups on every execution.
     std::filesystem::path Fresh(const std::string& name) const {
         const std::filesystem::path p = root_.File(name);
         std::error_code ec;
-        std::filesystem::remove_all(p, ec);
-        std::filesystem::create_directories(p);
+        if (std::filesystem::is_directory(p, ec)) {
+            std::vector<std::filesystem::path> left;
+            for (auto it = std::filesystem::directory_iterator(p, ec); !ec && it != std::filesystem::directory_iterator();
+                 it.increment(ec))
+                left.push_back(it->path());
+            for (const std::filesystem::path& e : left) std::filesystem::remove_all(e, ec);
+        } else {
+            std::filesystem::remove_all(p, ec);
+            std::filesystem::create_directories(p);
+        }
         return p;
     }
 
