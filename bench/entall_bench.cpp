@@ -75,7 +75,7 @@ Result Measure(TJGdata& d, bool polyline) {
         best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
     }
     int64_t chars = 0;
-    for (int32_t i = 0; i < d.t_MemN; ++i) chars += static_cast<int64_t>(d.t_Mem[i].size()) + 2;
+    for (int32_t i = 0; i < d.t_MemN; ++i) chars += static_cast<int64_t>(d.t_Mem[static_cast<size_t>(i)].size()) + 2;
     return {best, d.t_MemN, chars};
 }
 
