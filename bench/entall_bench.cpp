@@ -37,7 +37,7 @@ void Build(TJGdata& d, int32_t n) {
         case 0: case 1: case 2: case 3:
             if (i % 20 == 0) ++crv;
             d.A_Line(x, y, x + 10, y + 5);
-            d.EntLine[d.EntLineN - 1].CrvNo = crv;
+            d.EntLine[static_cast<size_t>(d.EntLineN) - 1].CrvNo = crv;
             break;
         case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
             d.A_Line(x, y, x - 3.5, y + 250);
@@ -75,7 +75,7 @@ Result Measure(TJGdata& d, bool polyline) {
         best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
     }
     int64_t chars = 0;
-    for (int32_t i = 0; i < d.t_MemN; ++i) chars += static_cast<int64_t>(d.t_Mem[i].size()) + 2;
+    for (int32_t i = 0; i < d.t_MemN; ++i) chars += static_cast<int64_t>(d.t_Mem[static_cast<size_t>(i)].size()) + 2;
     return {best, d.t_MemN, chars};
 }
 

@@ -501,9 +501,9 @@ struct Row {
 std::string Size(int64_t bytes) {
     char b[32];
     if (bytes >= 1000000)
-        std::snprintf(b, sizeof b, "%.1f MB", bytes / 1e6);
+        std::snprintf(b, sizeof b, "%.1f MB", static_cast<double>(bytes) / 1e6);
     else if (bytes >= 1000)
-        std::snprintf(b, sizeof b, "%.1f kB", bytes / 1e3);
+        std::snprintf(b, sizeof b, "%.1f kB", static_cast<double>(bytes) / 1e3);
     else
         std::snprintf(b, sizeof b, "%lld B", static_cast<long long>(bytes));
     return b;

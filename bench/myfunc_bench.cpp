@@ -99,7 +99,8 @@ void BenchRead(const char* label, const std::vector<double>& values) {
         ref, ours);
     g_sink = sum;
     std::printf("StrToFloat0 %-12s %9zu numbers  %7.1f ns/number  from_chars %6.1f ns  ratio %.2f\n", label,
-                values.size(), ours / values.size() * 1e9, ref / values.size() * 1e9, ours / ref);
+                values.size(), ours / static_cast<double>(values.size()) * 1e9,
+                ref / static_cast<double>(values.size()) * 1e9, ours / ref);
 }
 
 void BenchWrite(const char* label, const std::vector<double>& values) {
@@ -156,7 +157,7 @@ void BenchInt(size_t n) {
         ref, ours);
     g_sink = static_cast<double>(sum);
     std::printf("StrToInt0   %-12s %9zu numbers  %7.1f ns/number  from_chars %6.1f ns  ratio %.2f\n", "small", n,
-                ours / n * 1e9, ref / n * 1e9, ours / ref);
+                ours / static_cast<double>(n) * 1e9, ref / static_cast<double>(n) * 1e9, ours / ref);
 }
 
 // Reference: a textbook cross-product intersection of the same pairs, no tolerances.
@@ -193,7 +194,7 @@ void BenchLineCross(size_t n) {
         ref, ours);
     g_sink = sum + hits;
     std::printf("LineCross   %-12s %9zu pairs    %7.1f ns/pair    cross product %6.1f ns  ratio %.2f\n", "random", n,
-                ours / n * 1e9, ref / n * 1e9, ours / ref);
+                ours / static_cast<double>(n) * 1e9, ref / static_cast<double>(n) * 1e9, ours / ref);
 }
 
 }  // namespace

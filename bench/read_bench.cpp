@@ -150,8 +150,8 @@ int main(int argc, char** argv) {
                      static_cast<unsigned long long>(size), segments);
         return 1;
     }
-    std::printf("file: %.1f MB, %zu lines, %d segments, %d curves (best of %d runs)\n", size / 1e6, lines, segments,
-                curves, kRuns);
+    std::printf("file: %.1f MB, %zu lines, %d segments, %d curves (best of %d runs)\n", static_cast<double>(size) / 1e6,
+                lines, segments, curves, kRuns);
     std::printf("raw load of the bytes:    %8.1f ms\n", raw * 1e3);
     std::printf("decoded lines:            %8.1f ms  (%.2f x raw)\n", load * 1e3, load / raw);
     std::printf("OpenTempFile:             %8.1f ms  (%.2f x raw)\n", open * 1e3, open / raw);

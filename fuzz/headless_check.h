@@ -114,20 +114,21 @@ inline std::string CheckHeadless(const uint8_t* data, size_t size) {
         return RefStrToFloat(std::isfinite(v) ? RefFloatStr(v) : MyFunc::FloatStr(v));
     };
     for (int32_t k = 0; k < points; ++k) {
-        const auto [x, y] = expected.points[static_cast<size_t>(k)];
-        const TJwwEntAttr& att = markers ? answer.EntMark[k].att : answer.EntPnt[k].att;
-        const double px = markers ? answer.EntMark[k].px : answer.EntPnt[k].px;
-        const double py = markers ? answer.EntMark[k].py : answer.EntPnt[k].py;
+        const size_t at = static_cast<size_t>(k);
+        const auto [x, y] = expected.points[at];
+        const TJwwEntAttr& att = markers ? answer.EntMark[at].att : answer.EntPnt[at].att;
+        const double px = markers ? answer.EntMark[at].px : answer.EntPnt[at].px;
+        const double py = markers ? answer.EntMark[at].py : answer.EntPnt[at].py;
         if (Bits(px) != Bits(printed(x)) || Bits(py) != Bits(printed(y)))
             return Fail() << "point " << k << " at " << Hex(px) << "," << Hex(py) << ", crossing " << Hex(x) << ","
                           << Hex(y);
         if (att.LGrp != host.CurLGrp || att.Lay != host.CurLay || att.Col != colour)
             return Fail() << "point " << k << " on layer " << att.LGrp << "/" << att.Lay << " in colour " << att.Col
                           << ", expected " << host.CurLGrp << "/" << host.CurLay << " in " << colour;
-        if (markers && (Bits(answer.EntMark[k].bai) != Bits(printed(bai)) || answer.EntMark[k].ang != 0 ||
-                        answer.EntMark[k].cod != cod))
-            return Fail() << "marker " << k << " magnification " << Hex(answer.EntMark[k].bai) << " kind "
-                          << answer.EntMark[k].cod << ", expected " << Hex(printed(bai)) << " kind " << cod;
+        if (markers && (Bits(answer.EntMark[at].bai) != Bits(printed(bai)) || answer.EntMark[at].ang != 0 ||
+                        answer.EntMark[at].cod != cod))
+            return Fail() << "marker " << k << " magnification " << Hex(answer.EntMark[at].bai) << " kind "
+                          << answer.EntMark[at].cod << ", expected " << Hex(printed(bai)) << " kind " << cod;
     }
     return CheckSavedSettings(dat, f.View);
 }

@@ -99,51 +99,57 @@ inline std::string Dump(const TJGdata& d) {
     o.Name("t_MemN") << d.t_MemN;
 
     o.Name("EntNo") << d.EntN << d.EntNo.size();
-    for (int32_t i = 0; i < d.EntN; ++i) o.Name("EntNo") << d.EntNo[i].yn << d.EntNo[i].no;
+    for (int32_t i = 0; i < d.EntN; ++i) {
+        const auto& e = d.EntNo[static_cast<size_t>(i)];
+        o.Name("EntNo") << e.yn << e.no;
+    }
     o.Name("EntLine") << d.EntLineN << d.EntLine.size();
-    for (int32_t i = 0; i < d.EntLineN; ++i) o.Name("EntLine") << d.EntLine[i];
+    for (int32_t i = 0; i < d.EntLineN; ++i) o.Name("EntLine") << d.EntLine[static_cast<size_t>(i)];
     o.Name("EntCirc") << d.EntCircN << d.EntCirc.size();
     for (int32_t i = 0; i < d.EntCircN; ++i) {
-        const auto& e = d.EntCirc[i];
+        const auto& e = d.EntCirc[static_cast<size_t>(i)];
         o.Name("EntCirc") << e.att << e.cx << e.cy << e.cr;
     }
     o.Name("EntArc") << d.EntArcN << d.EntArc.size();
     for (int32_t i = 0; i < d.EntArcN; ++i) {
-        const auto& e = d.EntArc[i];
+        const auto& e = d.EntArc[static_cast<size_t>(i)];
         o.Name("EntArc") << e.att << e.cx << e.cy << e.cr << e.sa << e.ea << e.he << e.ka;
     }
     o.Name("EntText") << d.EntTextN << d.EntText.size();
-    for (int32_t i = 0; i < d.EntTextN; ++i) o.Name("EntText") << d.EntText[i];
+    for (int32_t i = 0; i < d.EntTextN; ++i) o.Name("EntText") << d.EntText[static_cast<size_t>(i)];
     o.Name("EntPnt") << d.EntPntN << d.EntPnt.size();
     for (int32_t i = 0; i < d.EntPntN; ++i) {
-        const auto& e = d.EntPnt[i];
+        const auto& e = d.EntPnt[static_cast<size_t>(i)];
         o.Name("EntPnt") << e.att << e.px << e.py;
     }
     o.Name("EntMark") << d.EntMarkN << d.EntMark.size();
     for (int32_t i = 0; i < d.EntMarkN; ++i) {
-        const auto& e = d.EntMark[i];
+        const auto& e = d.EntMark[static_cast<size_t>(i)];
         o.Name("EntMark") << e.att << e.px << e.py << e.bai << e.ang << e.cod;
     }
     o.Name("EntDim") << d.EntDimN << d.EntDim.size();
-    for (int32_t i = 0; i < d.EntDimN; ++i) o.Name("EntDim") << d.EntDim[i].att << d.EntDim[i].lin << d.EntDim[i].txt;
+    for (int32_t i = 0; i < d.EntDimN; ++i) {
+        const auto& e = d.EntDim[static_cast<size_t>(i)];
+        o.Name("EntDim") << e.att << e.lin << e.txt;
+    }
     o.Name("EntBlk") << d.EntBlkN << d.EntBlk.size();
     for (int32_t i = 0; i < d.EntBlkN; ++i) {
-        const auto& e = d.EntBlk[i];
+        const auto& e = d.EntBlk[static_cast<size_t>(i)];
         o.Name("EntBlk") << e.att << e.px << e.py << e.nam;
     }
     o.Name("EntSld2") << d.EntSld2N << d.EntSld2.size();
     for (int32_t i = 0; i < d.EntSld2N; ++i) {
-        const auto& e = d.EntSld2[i];
+        const auto& e = d.EntSld2[static_cast<size_t>(i)];
         o.Name("EntSld2") << e.att << e.Color << e.x1 << e.y1 << e.x2 << e.y2;
     }
     o.Name("EntSld3") << d.EntSld3N << d.EntSld3.size();
     for (int32_t i = 0; i < d.EntSld3N; ++i) {
-        const auto& e = d.EntSld3[i];
+        const auto& e = d.EntSld3[static_cast<size_t>(i)];
         o.Name("EntSld3") << e.att << e.Color << e.x1 << e.y1 << e.x2 << e.y2 << e.x3 << e.y3;
     }
     o.Name("EntSld4") << d.EntSld4N << d.EntSld4.size();
     for (int32_t i = 0; i < d.EntSld4N; ++i) {
-        const auto& e = d.EntSld4[i];
+        const auto& e = d.EntSld4[static_cast<size_t>(i)];
         o.Name("EntSld4") << e.att << e.Color << e.x1 << e.y1 << e.x2 << e.y2 << e.x3 << e.y3 << e.x4 << e.y4;
     }
     const auto roundC = [&o](const char* name, int32_t n, const std::vector<TJwwEntSldC>& v) {

@@ -205,7 +205,7 @@ TEST(AppendEntities, EachKindStoresTheWorkingState) {
     const int32_t kinds[] = {kLine, kPoint, kMark, kCircle, kArc, kText, kDim, kSolid2, kSolid3, kSolid4,
                              kSolidC, kSolidD, kSolidO, kSolidG};
     ASSERT_EQ(d.EntN, 14);
-    for (int i = 0; i < 14; ++i) {
+    for (size_t i = 0; i < 14; ++i) {
         EXPECT_EQ(d.EntNo[i].yn, kinds[i]) << "entry " << i;
         EXPECT_EQ(d.EntNo[i].no, 0) << "entry " << i;
     }

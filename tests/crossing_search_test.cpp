@@ -320,7 +320,8 @@ Lines Fit(Lines lines, const Frame& f) {
 // must not matter).
 Lines Skipped(uint64_t seed, const Frame& f) {
     Rng r(seed);
-    Lines out = Fit(shapes::AllShapes()[seed % shapes::AllShapes().size()].make(seed, 600), f);
+    const auto& shapeList = shapes::AllShapes();
+    Lines out = Fit(shapeList[static_cast<size_t>(seed % shapeList.size())].make(seed, 600), f);
     for (TJwwEntLine& s : out) {
         if (r.Chance(0.2)) s.att.Attr |= 4;
         if (r.Chance(0.3)) s.att.Attr |= (r.Chance(0.5) ? 8 : 2) | 16;

@@ -213,11 +213,11 @@ TEST(CurveBuilt, CrossingsAtChosenPointsOverMagnitudes) {
             SCOPED_TRACE(::testing::Message() << "magnitude " << m << " case " << rep);
             // The first curve: a circle or an ellipse placed at the magnitude.
             const long double he = rng.Chance(0.5) ? 1.0L : rng.Range(0.3, 2.5);
-            const Frame e1{rng.Range(-m, m), rng.Range(-m, m), rng.Range(0.1, 1.0) * m, 0, rng.Range(-kPi, kPi)};
+            const Frame e1{rng.Range(-m, m), rng.Range(-m, m), rng.Range(0.1, 1.0) * m, 0, rng.Range(static_cast<double>(-kPi), static_cast<double>(kPi))};
             Frame f1 = e1;
             f1.b = f1.a * he;
             // Two chosen crossings on it, apart by 40 to 160 degrees of parameter.
-            const long double t1 = rng.Range(0, 2 * kPi), t2 = t1 + rng.Range(0.7, 2.8);
+            const long double t1 = rng.Range(0, static_cast<double>(2 * kPi)), t2 = t1 + rng.Range(0.7, 2.8);
             const Pt p = f1.At(t1), q = f1.At(t2);
             const Curve c1 = f1.Whole();
             const double s1 = c1.size;
@@ -238,7 +238,7 @@ TEST(CurveBuilt, CrossingsAtChosenPointsOverMagnitudes) {
             const Curve c2 = small.Whole();
             const double tolB = 1e-9 * std::max(s1, c2.size);
             ExpectPoints(Points(curves::CurveCurveCrossings(c1, c2)), {p2, q2}, tolB);
-            const Frame oval = EllipseThrough(p2, q2, rng.Range(0.5, 1.6), rng.Range(-kPi, kPi), rng.Range(-0.4, 0.4));
+            const Frame oval = EllipseThrough(p2, q2, rng.Range(0.5, 1.6), rng.Range(static_cast<double>(-kPi), static_cast<double>(kPi)), rng.Range(-0.4, 0.4));
             const Curve c3 = oval.Whole();
             const double tolC = 1e-9 * std::max(s1, c3.size);
             ExpectPoints(Points(curves::CurveCurveCrossings(c1, c3)), {p2, q2}, tolC);

@@ -7,7 +7,7 @@ TEST(Document, DefaultsOfANewDocument) {
     TJGdata d;
     EXPECT_EQ(d.ZumenXsize, 1189.0);
     EXPECT_EQ(d.ZumenYsize, 841.0);
-    for (int i = 1; i <= 10; ++i) {
+    for (size_t i = 1; i <= 10; ++i) {
         EXPECT_EQ(d.Mojisyu[i].mw, 3.0);
         EXPECT_EQ(d.Mojisyu[i].mh, 3.0);
         EXPECT_EQ(d.Mojisyu[i].md, 0.0);

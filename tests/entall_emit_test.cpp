@@ -220,7 +220,7 @@ V Seg(int k) {
 
 void AddSeg(TJGdata& d, int k, int32_t crv, TJwwEntAttr at = TJwwEntAttr{0, 1, 7, 2, 1, 0, 0}) {
     d.A_Line(at, k, 0, k, 1);
-    d.EntLine[d.EntLineN - 1].CrvNo = crv;
+    d.EntLine[static_cast<size_t>(d.EntLineN) - 1].CrvNo = crv;
 }
 
 struct CurveCase {

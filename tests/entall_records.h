@@ -84,7 +84,7 @@ inline std::string Describe(const TJwwEntSldD& e, const char* name) {
 
 // The record that entry i of the entity list names, in full.
 inline std::string DescribeEntry(const TJGdata& d, int32_t i) {
-    const TJwwEntNo e = d.EntNo[i];
+    const TJwwEntNo e = d.EntNo[static_cast<size_t>(i)];
     return VisitEntity(d, e, Overloaded{
         [](auto, const auto& r) { return Describe(r); },
         [](auto k, const TJwwEntSldC& r) { return Describe(r, k == kSolidC ? "solidC" : "solidD"); },

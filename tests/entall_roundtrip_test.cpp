@@ -50,7 +50,7 @@ std::string TextPart(const TJwwEntText& t) {
 // re-emission sends for that kind (a point has no line type, a text no line colour, and so
 // on; the indicated-point number is never sent). `crv` is the curve number to show, or -1.
 std::string Sent(const TJGdata& d, int32_t i, int32_t crv = -1) {
-    const TJwwEntNo e = d.EntNo[i];
+    const TJwwEntNo e = d.EntNo[static_cast<size_t>(i)];
     const auto other = [&] { return "kind" + std::to_string(e.yn); };
     return VisitEntity(d, e, Overloaded{
         [&](auto, const TJwwEntLine& r) {
@@ -102,7 +102,8 @@ std::string Sent(const TJGdata& d, int32_t i, int32_t crv = -1) {
 }
 
 int32_t CrvOf(const TJGdata& d, int32_t i) {
-    return d.EntNo[i].yn == kLine ? d.EntLine[d.EntNo[i].no].CrvNo : 0;
+    const TJwwEntNo e = d.EntNo[static_cast<size_t>(i)];
+    return e.yn == kLine ? d.EntLine[static_cast<size_t>(e.no)].CrvNo : 0;
 }
 
 // What S_EntAll should bring back: every entity but block insertions, in list order. Curve
@@ -110,7 +111,7 @@ int32_t CrvOf(const TJGdata& d, int32_t i) {
 std::vector<std::string> ExpectedAll(const TJGdata& d) {
     std::vector<std::string> out;
     for (int32_t i = 0; i < d.EntN; ++i) {
-        if (d.EntNo[i].yn != kBlock) out.push_back(Sent(d, i));
+        if (d.EntNo[static_cast<size_t>(i)].yn != kBlock) out.push_back(Sent(d, i));
     }
     return out;
 }
@@ -122,7 +123,7 @@ std::vector<std::string> ExpectedAllp(const TJGdata& d) {
     std::vector<std::string> out;
     std::map<int32_t, std::vector<int32_t>> curves;
     for (int32_t i = 0; i < d.EntN; ++i) {
-        if (d.EntNo[i].yn == kBlock) continue;
+        if (d.EntNo[static_cast<size_t>(i)].yn == kBlock) continue;
         const int32_t c = CrvOf(d, i);
         if (c > 0) {
             curves[c].push_back(i);
@@ -259,9 +260,9 @@ TEST(EntAllRoundTrip, AppendedEntitiesOfEveryKindComeBackAsThemselves) {
         src.A_Col(3, 0);
         src.A_Solid3(TJwwEntAttr{0, 1, 1, 3, 1, 0, 2}, 5, 5, 6, 5, 5, 6);
         src.A_Line(-1, -1, -2, -2);
-        src.EntLine[src.EntLineN - 1].CrvNo = 1;  // appended segments are free; make one curve
+        src.EntLine[static_cast<size_t>(src.EntLineN) - 1].CrvNo = 1;  // appended segments are free; make one curve
         src.A_Line(-2, -2, -3, -1);
-        src.EntLine[src.EntLineN - 1].CrvNo = 1;
+        src.EntLine[static_cast<size_t>(src.EntLineN) - 1].CrvNo = 1;
         ASSERT_EQ(src.EntN, 20);
 
         const auto want = polyline ? ExpectedAllp(src) : ExpectedAll(src);

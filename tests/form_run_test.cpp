@@ -232,7 +232,7 @@ TEST(FormRun, PointListGrowsInBlocksOfAHundredDuringTheRun) {
     ASSERT_EQ(points.size(), 250u);
     for (int k = 0; k < 10; ++k)
         for (int m = 0; m < 25; ++m)
-            EXPECT_EQ(points[k * 25 + m], Fields("pt", {m, k}));
+            EXPECT_EQ(points[static_cast<size_t>(k * 25 + m)], Fields("pt", {m, k}));
 }
 
 TEST(FormRun, AddPointRecordsAndEmitsOnlyNewPoints) {

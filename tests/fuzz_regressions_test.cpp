@@ -55,7 +55,7 @@ TEST_P(FuzzRegressions, KeptInputsHoldTheProperty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressions, testing::ValuesIn(kTargets),
-                         [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Target>& target) { return std::string(target.param.name); });
 
 // The references the checks hold the core against must themselves follow the documented
 // behaviour, or a check could pass a wrong core. Values from the documented examples.

@@ -144,7 +144,8 @@ std::string Describe(const Entry& e) {
     std::string first = e.bytes.substr(0, e.bytes.find_first_of("\r\n"));
     if (first.size() > 24) first = first.substr(0, 24) + "...";
     std::string shown;
-    for (unsigned char c : first) {
+    for (const char ch : first) {
+        const unsigned char c = static_cast<unsigned char>(ch);
         char hex[8];
         std::snprintf(hex, sizeof hex, "\\x%02X", c);
         shown += (c >= 0x20 && c < 0x7F) ? std::string(1, static_cast<char>(c)) : std::string(hex);
@@ -679,6 +680,6 @@ TEST_P(FileFaults, DriverEndsNormallyAndLeavesTheDocumentedFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileFaults, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FaultCase>& fault) { return std::string(fault.param.name); });
 
 }  // namespace

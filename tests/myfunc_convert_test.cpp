@@ -217,7 +217,7 @@ TEST(StrToFloat0, ShortDecimalsMatchTheLibraryReader) {
         const int count = 1 + static_cast<int>(rng() % 17);
         std::string digits;
         for (int k = 0; k < count; ++k) digits.push_back(static_cast<char>('0' + rng() % 10));
-        const size_t point = rng() % (digits.size() + 1);
+        const size_t point = static_cast<size_t>(rng() % (digits.size() + 1));
         std::string text = digits;
         if (rng() % 4 != 0) text.insert(point, ".");
         if (text == ".") text = "0.";

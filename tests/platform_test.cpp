@@ -157,7 +157,7 @@ TEST(Utf8, RandomValidTextRoundTrips) {
         std::u16string s;
         const int len = static_cast<int>(rng() % 40);
         for (int k = 0; k < len; ++k) {
-            char32_t c = rng() % 0x110000;
+            char32_t c = static_cast<char32_t>(rng() % 0x110000);
             if (c >= 0xD800 && c <= 0xDFFF) c = u'x';
             if (c >= 0x10000) {
                 s.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));

@@ -17,13 +17,16 @@ namespace {
 
 std::vector<std::pair<int32_t, int32_t>> List(const TJGdata& d) {
     std::vector<std::pair<int32_t, int32_t>> v;
-    for (int32_t i = 0; i < d.EntN; ++i) v.emplace_back(d.EntNo[i].yn, d.EntNo[i].no);
+    for (int32_t i = 0; i < d.EntN; ++i) {
+        const TJwwEntNo& e = d.EntNo[static_cast<size_t>(i)];
+        v.emplace_back(e.yn, e.no);
+    }
     return v;
 }
 
 std::vector<int32_t> CurveNumbers(const TJGdata& d) {
     std::vector<int32_t> v;
-    for (int32_t i = 0; i < d.EntLineN; ++i) v.push_back(d.EntLine[i].CrvNo);
+    for (int32_t i = 0; i < d.EntLineN; ++i) v.push_back(d.EntLine[static_cast<size_t>(i)].CrvNo);
     return v;
 }
 
@@ -169,7 +172,7 @@ TEST(ReaderEntities, AllTenTextKeywords) {
     TJGdata d;
     for (const std::u16string& k : keys) d.ReadTempLine(k + u" 0 0 1 0 \"t");
     ASSERT_EQ(d.EntTextN, 10);
-    for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(d.EntText[i].no, i);
+    for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(d.EntText[static_cast<size_t>(i)].no, i);
 }
 
 TEST(ReaderEntities, CurvesAndWhatEndsThem) {
@@ -278,7 +281,7 @@ TEST(ReaderEntities, Dimensions) {
         EXPECT_EQ(d.EntLineN, c.lines) << c.what;  // only the segment after the text
         EXPECT_EQ(d.EntCircN, c.circles) << c.what;
         EXPECT_EQ(d.EntTextN, c.texts) << c.what;
-        EXPECT_EQ(d.EntText[d.EntTextN - 1].no, 2) << c.what;
+        EXPECT_EQ(d.EntText[static_cast<size_t>(d.EntTextN) - 1].no, 2) << c.what;
         EXPECT_EQ(d.EntSunLine.x2, 10.0) << c.what;  // the dimension's line stays only here
     }
 }
@@ -292,15 +295,15 @@ Solid SolidOf(const TJGdata& d) {
     const TJwwEntNo e = d.EntNo[0];
     switch (e.yn) {
         case kSolid2: {
-            const TJwwEntSld2& s = d.EntSld2[e.no];
+            const TJwwEntSld2& s = d.EntSld2[static_cast<size_t>(e.no)];
             return {e.yn, {s.x1, s.y1, s.x2, s.y2}};
         }
         case kSolid3: {
-            const TJwwEntSld3& s = d.EntSld3[e.no];
+            const TJwwEntSld3& s = d.EntSld3[static_cast<size_t>(e.no)];
             return {e.yn, {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3}};
         }
         case kSolid4: {
-            const TJwwEntSld4& s = d.EntSld4[e.no];
+            const TJwwEntSld4& s = d.EntSld4[static_cast<size_t>(e.no)];
             return {e.yn, {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4}};
         }
         default: return {e.yn, {}};
@@ -356,7 +359,7 @@ TEST(ReaderEntities, OneEntityValues) {
         ASSERT_EQ(d.EntN, 2) << testing::PrintToString(e);
         auto att = [&d](int32_t i) {
             return VisitEntity(
-                d, d.EntNo[i], [](auto, const auto& r) { return r.att; },
+                d, d.EntNo[static_cast<size_t>(i)], [](auto, const auto& r) { return r.att; },
                 []() -> TJwwEntAttr { ADD_FAILURE() << "no record"; return {}; });
         };
         EXPECT_EQ(att(0).Attr, 4) << testing::PrintToString(e);

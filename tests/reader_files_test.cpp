@@ -75,12 +75,15 @@ std::string HostPlanFacts(const TJGdata& d) {
                                      double(d.CurMjs)});
     f("CurFont", d.CurFont)("LGrpName[1]", d.LGrpName[1])("LayName[1][2]", d.LayName[1 * 16 + 2]);
     std::vector<double> list;
-    for (int32_t i = 0; i < d.EntN; ++i) list.insert(list.end(), {double(d.EntNo[i].yn), double(d.EntNo[i].no)});
+    for (int32_t i = 0; i < d.EntN; ++i) {
+        const TJwwEntNo& e = d.EntNo[static_cast<size_t>(i)];
+        list.insert(list.end(), {double(e.yn), double(e.no)});
+    }
     f("EntNo (kind number)", list);
     if (d.EntLineN < 7 || d.EntTextN < 3 || d.EntDimN < 1) return f.Text();  // the rest would not be there
 
     f("line 0", XY(d.EntLine[0]))("line 0 att", d.EntLine[0].att)("line 1", XY(d.EntLine[1]));
-    for (int i = 2; i <= 4; ++i)
+    for (size_t i = 2; i <= 4; ++i)
         f("line " + std::to_string(i) + " (CrvNo Col)", {double(d.EntLine[i].CrvNo), double(d.EntLine[i].att.Col)});
     f("line 3", XY(d.EntLine[3]))("line 5 (CrvNo Ltp)", {double(d.EntLine[5].CrvNo), double(d.EntLine[5].att.Ltp)});
     f("line 6 att", d.EntLine[6].att)("line 6", XY(d.EntLine[6]));
@@ -230,8 +233,9 @@ TEST(ReaderFiles, RealHostFiles) {
         EXPECT_EQ(d.EntLineN, c.lines);
         int32_t maxCurve = 0, inCurves = 0;
         for (int32_t i = 0; i < d.EntLineN; ++i) {
-            maxCurve = std::max(maxCurve, d.EntLine[i].CrvNo);
-            if (d.EntLine[i].CrvNo > 0) ++inCurves;
+            const int32_t crv = d.EntLine[static_cast<size_t>(i)].CrvNo;
+            maxCurve = std::max(maxCurve, crv);
+            if (crv > 0) ++inCurves;
         }
         EXPECT_EQ(maxCurve, c.curves);
         EXPECT_EQ(d.w_CrvNo, c.curves);
@@ -274,17 +278,19 @@ TEST(ReaderFiles, RealHostFileValues) {
         EXPECT_EQ(XY(d.EntLine[0]),
                   (std::vector<double>{-58.090169679309, -5252.56916662819, -2927.02500722682, -5252.56916662819}));
         EXPECT_EQ(Att(d.EntLine[0].att), (std::vector<int32_t>{0, 0, 8, 1, 2, 0, 0}));
-        EXPECT_EQ(XY(d.EntLine[d.EntLineN - 1]),
+        EXPECT_EQ(XY(d.EntLine[static_cast<size_t>(d.EntLineN) - 1]),
                   (std::vector<double>{3521.91001177656, -1437.26051843506, -118.089996471434, -1437.26051843506}));
         EXPECT_EQ(d.EntText[0].x2, -3.2783543701953e-005);
         EXPECT_EQ(d.EntText[0].st, u"1,820");
-        EXPECT_EQ(d.EntText[d.EntTextN - 1].st, u"ch=2700");
+        EXPECT_EQ(d.EntText[static_cast<size_t>(d.EntTextN) - 1].st, u"ch=2700");
         EXPECT_EQ(d.EntLine.size(), 1000u);  // lengths grow by whole blocks
         EXPECT_EQ(d.EntNo.size(), 1000u);
         EXPECT_EQ(d.EntText.size(), 1000u);
         bool office = false;
-        for (int32_t i = 0; i < d.EntTextN; ++i)
-            if (d.EntText[i].no == 1 && d.EntText[i].st == u"事務室玄関") office = true;
+        for (int32_t i = 0; i < d.EntTextN; ++i) {
+            const TJwwEntText& t = d.EntText[static_cast<size_t>(i)];
+            if (t.no == 1 && t.st == u"事務室玄関") office = true;
+        }
         EXPECT_TRUE(office);
     }
     {

@@ -31,22 +31,23 @@ TEST(ReaderRules, HeaderLines) {
              u"hrgb 11 12 13 14 15 16 17 $FF"});
     EXPECT_EQ(d.ZumenFile, u"C:\\jww\\my plans\\house 1.jww");
     EXPECT_EQ(d.Jikukaku, 30.5);
-    for (int g = 0; g < 15; ++g) EXPECT_EQ(d.LGrpScale[g], 100.0 * (g + 1)) << g;
+    for (int g = 0; g < 15; ++g) EXPECT_EQ(d.LGrpScale[static_cast<size_t>(g)], 100.0 * (g + 1)) << g;
     EXPECT_EQ(d.LGrpScale[15], 1e6);
     EXPECT_EQ(d.ZumenXsize, 841.0);
     EXPECT_EQ(d.ZumenYsize, 594.0);
     for (int k = 1; k <= 10; ++k) {
-        EXPECT_EQ(d.Mojisyu[k].mw, k) << k;
-        EXPECT_EQ(d.Mojisyu[k].mh, k + 0.5) << k;
-        EXPECT_EQ(d.Mojisyu[k].md, (k - 1) * 0.5) << k;
-        EXPECT_EQ(d.Mojisyu[k].col, k) << k;
+        const TJwwMojisyu& m = d.Mojisyu[static_cast<size_t>(k)];
+        EXPECT_EQ(m.mw, k) << k;
+        EXPECT_EQ(m.mh, k + 0.5) << k;
+        EXPECT_EQ(m.md, (k - 1) * 0.5) << k;
+        EXPECT_EQ(m.col, k) << k;
     }
     EXPECT_TRUE(d.Zusun);
     EXPECT_EQ(d.AreaX1, -12345.6789012345);
     EXPECT_EQ(d.AreaY1, -9876.54321098765);
     EXPECT_EQ(d.AreaX2, 14142.1356237310);
     EXPECT_EQ(d.AreaY2, 17320.5080756888);
-    for (int k = 1; k <= 7; ++k) EXPECT_EQ(d.RGB[k], 10 + k) << k;
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(d.RGB[static_cast<size_t>(k)], 10 + k) << k;
     EXPECT_EQ(d.RGB[8], 255);
     EXPECT_EQ(d.RGB[9], 0);
     EXPECT_EQ(d.EntN, 0);
@@ -352,7 +353,7 @@ TEST(ReaderRules, IndicatedPoints) {
             continue;
         }
         EXPECT_EQ(d.IPointN, 1) << testing::PrintToString(c.line);
-        const TJwwIndPoint& p = d.IPoints[c.no];
+        const TJwwIndPoint& p = d.IPoints[static_cast<size_t>(c.no)];
         EXPECT_TRUE(p.flg) << testing::PrintToString(c.line);
         EXPECT_EQ(p.x, 10.0);
         EXPECT_EQ(p.y, 20.0);

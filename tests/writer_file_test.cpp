@@ -274,7 +274,7 @@ TEST_F(WriterFile, NumberLinesReadAndWriteAsTheirText) {
                              4.9e-324, std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::quiet_NaN(), 0.1 + 0.2, 1e15 - 1};
     std::mt19937 rng(11);
-    auto pick = [&] { return rng() % 3 == 0 ? values[rng() % std::size(values)] : (rng() % 2000000) / 7.0 - 1e5; };
+    auto pick = [&] { return rng() % 3 == 0 ? values[rng() % std::size(values)] : static_cast<double>(rng() % 2000000) / 7.0 - 1e5; };
     auto fl = [](double v) { return MyFunc::FloatStr(v); };
     TJGdata d;
     std::vector<std::u16string> lines;

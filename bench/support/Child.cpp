@@ -99,7 +99,9 @@ ChildResult RunProcess(const Command& c) {
 #else
 namespace {
 
-double TimevalSeconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; }
+double TimevalSeconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
 
 // Waits for the child until `limit` seconds after t0 and kills it then; true when it
 // was killed. A pidfd wakes exactly when the child ends; without one, polls.

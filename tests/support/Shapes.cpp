@@ -75,19 +75,19 @@ void AddWall(std::vector<TJwwEntLine>& out, Rng& rng, bool horizontal, double ax
 std::vector<TJwwEntLine> PlanSegments(Rng& rng, int32_t count) {
     std::vector<TJwwEntLine> out;
     out.reserve(static_cast<size_t>(count) + 64);
-    const int32_t grid = static_cast<int32_t>(std::sqrt(count / 5.0)) + 2;
+    const size_t grid = static_cast<size_t>(std::sqrt(count / 5.0)) + 2;
     // A host-like origin: not round, 15 significant digits once written.
     const double ox = rng.Range(-90000, 90000) + 0.089559327, oy = rng.Range(-90000, 90000) + 0.739159886;
     std::vector<double> xs(grid + 1), ys(grid + 1);
     xs[0] = ox;
     ys[0] = oy;
-    for (int32_t k = 1; k <= grid; ++k) {
+    for (size_t k = 1; k <= grid; ++k) {
         xs[k] = xs[k - 1] + 5 * std::round(rng.Range(600, 1200));
         ys[k] = ys[k - 1] + 5 * std::round(rng.Range(600, 1200));
     }
     const double half = 75;
-    for (int32_t r = 0; r <= grid && static_cast<int32_t>(out.size()) < count; ++r) {
-        for (int32_t c = 0; c <= grid && static_cast<int32_t>(out.size()) < count; ++c) {
+    for (size_t r = 0; r <= grid && static_cast<int32_t>(out.size()) < count; ++r) {
+        for (size_t c = 0; c <= grid && static_cast<int32_t>(out.size()) < count; ++c) {
             if (c < grid) AddWall(out, rng, true, ys[r], xs[c], xs[c + 1], half);
             if (r < grid) AddWall(out, rng, false, xs[c], ys[r], ys[r + 1], half);
             if (r < grid && c < grid && rng.Chance(0.12)) {

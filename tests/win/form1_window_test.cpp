@@ -186,7 +186,8 @@ TEST(Form1WindowKeys, EnterAndEscapeInTheNoteReachTheButtons) {
         SetFocus(memo);
         ASSERT_EQ(GetFocus(), memo);
         PostMessageW(memo, WM_KEYDOWN, r.key, 1);
-        PostMessageW(memo, WM_KEYUP, r.key, 0xC0000001);
+        // Key-up flags (previous state, transition) and a repeat count of 1, as a bit pattern.
+        PostMessageW(memo, WM_KEYUP, r.key, static_cast<LPARAM>(0xC0000001));
         const ULONGLONG deadline = GetTickCount64() + 10000;
         MSG msg;
         while (IsWindow(window.Handle()) && GetTickCount64() < deadline) {
