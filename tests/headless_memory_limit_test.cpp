@@ -42,7 +42,8 @@ std::string HostFile(const std::vector<std::string>& segments) {
 }
 
 // n short segments scattered over a square of 1e5: few crossings, the file is the load.
-std::string Scattered(int n) {
+// (This and Grid serve only the 32-bit build, which runs under the emulator.)
+[[maybe_unused]] std::string Scattered(int n) {
     std::vector<std::string> lines;
     uint64_t state = 20261217;
     const auto next = [&state] {
@@ -57,7 +58,7 @@ std::string Scattered(int n) {
 }
 
 // n horizontal and n vertical lines: n * n crossings from a small file.
-std::string Grid(int n) {
+[[maybe_unused]] std::string Grid(int n) {
     std::vector<std::string> lines;
     for (int i = 0; i < n; ++i) lines.push_back(Segment(0, i + 0.5, n, i + 0.5));
     for (int i = 0; i < n; ++i) lines.push_back(Segment(i + 0.5, 0, i + 0.5, n));
