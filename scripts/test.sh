@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds every preset and runs every test suite: native (sanitized Debug, Release), the
+# Builds every preset (warnings as errors) and runs every test suite: native (sanitized Debug, Release), the
 # 32-bit Linux build under qemu-i386, the 64-bit Windows build under Wine on a private X
 # server (the dialog's tests one at a time), the checks of the 32-bit Windows build that
 # need no Windows to run, the zips a user downloads, the exchange library installed as a
@@ -16,7 +16,7 @@ rq62_start_wine || exit 1
 status=0
 for preset in linux-debug linux-release linux-i686 win64 win32; do
   echo "=== configure and build: $preset"
-  if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j "$(nproc)"; then
+  if ! cmake --preset "$preset" -DRQ62_WERROR=ON >/dev/null || ! cmake --build --preset "$preset" -j "$(nproc)"; then
     echo "build failed: $preset"
     status=1
   fi
