@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds every preset (warnings as errors) and runs every test suite: native (sanitized Debug, Release), the
-# 32-bit Linux build under qemu-i386, the 64-bit Windows build under Wine on a private X
-# server (the dialog's tests one at a time), the checks of the 32-bit Windows build that
+# Builds every preset (warnings as errors) and runs every test suite: native (sanitized
+# Debug, Release), the 32-bit Linux build under qemu-i386, the 64-bit Windows build under
+# Wine on a private X server (the dialog's tests one at a time), the checks of the 32-bit Windows build that
 # need no Windows to run, the zips a user downloads, the exchange library installed as a
 # package with a command built against it, and a short fuzzing run. Installs what is
 # missing on Debian 12 first. Exits non-zero on any failure.
