@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds every preset (warnings as errors) and runs every test suite: native (sanitized
 # Debug, Release), the 32-bit Linux build under qemu-i386, the 64-bit Windows build under
-# Wine on a private X server (the dialog's tests one at a time), the checks of the 32-bit Windows build that
-# need no Windows to run, the zips a user downloads, the exchange library installed as a
-# package with a command built against it, and a short fuzzing run. Installs what is
-# missing on Debian 12 first. Exits non-zero on any failure.
+# Wine on a private X server (the dialog's tests one at a time), the checks of the 32-bit
+# Windows build that need no Windows to run, the zips a user downloads, the exchange
+# library installed as a package with a command built against it, and a short fuzzing
+# run. Installs what is missing on Debian 12 first. Exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 source scripts/lib/setup.sh || exit 1
