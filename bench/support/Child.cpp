@@ -89,7 +89,8 @@ ChildResult RunProcess(const Command& c) {
         r.sys = FileTimeSeconds(kernel);
     }
     PROCESS_MEMORY_COUNTERS pmc{};
-    if (GetProcessMemoryInfo(pi.hProcess, &pmc, sizeof(pmc))) r.peakMB = pmc.PeakWorkingSetSize / 1048576.0;
+    if (GetProcessMemoryInfo(pi.hProcess, &pmc, sizeof(pmc)))
+        r.peakMB = static_cast<double>(pmc.PeakWorkingSetSize) / 1048576.0;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     r.ok = !r.timedOut && code == 0;
