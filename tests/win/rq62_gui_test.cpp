@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,8 @@ namespace {
 const fs::path kExe = RQ62_EXE;
 const fs::path kDriver = RQ62_HEADLESS_EXE;
 const fs::path kFixture = fs::path(RQ62_SOURCE_DIR) / "tests" / "data" / "app" / "cp932-points" / "in";
+// Segments, circles, arcs and ellipses crossing at chosen points: the curve mode's drawing.
+const fs::path kCurveFixture = fs::path(RQ62_SOURCE_DIR) / "tests" / "data" / "app" / "curves-markers" / "in";
 
 constexpr DWORD kWindowDeadlineMs = 20000;
 constexpr DWORD kStateDeadlineMs = 10000;
@@ -183,9 +186,9 @@ struct ProgramFolder {
     ProgramDir Dir;
     std::string Input;
 
-    explicit ProgramFolder(const std::string* settings) {
+    explicit ProgramFolder(const std::string* settings, const fs::path& fixture = kFixture) {
         fs::copy_file(kExe, Dir.File("rq62.exe"));
-        Input = ReadBytes(kFixture / "JWC_TEMP.TXT");
+        Input = ReadBytes(fixture / "JWC_TEMP.TXT");
         WriteBytes(Dir.File("JWC_TEMP.TXT"), Input);
         if (settings) WriteBytes(Dir.File("rq62.dat"), *settings);
     }
@@ -195,24 +198,27 @@ struct ProgramFolder {
 };
 
 // The headless driver's answer for the host file `input` and settings `settings`
-// (null: none); the settings it saves come back in `saved`.
-std::string HeadlessAnswer(const std::string& input, const std::string* settings, std::string* saved = nullptr) {
+// (null: none); the settings it saves come back in `saved`. `curves` runs it in curve mode.
+std::string HeadlessAnswer(const std::string& input, const std::string* settings, std::string* saved = nullptr,
+                           bool curves = false) {
     ProgramDir dir;
     TempDir logs;
     WriteBytes(dir.File("JWC_TEMP.TXT"), input);
     if (settings) WriteBytes(dir.File("rq62.dat"), *settings);
-    EXPECT_EQ(testsupport::RunProgram(kDriver, {dir.Path}, logs.File("stderr.txt")), 0);
+    std::vector<fs::path> args{dir.Path};
+    if (curves) args.insert(args.begin(), "--curves");
+    EXPECT_EQ(testsupport::RunProgram(kDriver, args, logs.File("stderr.txt")), 0);
     if (saved) *saved = ReadBytes(dir.File("rq62.dat"));
     return ReadBytes(dir.File("JWC_TEMP.TXT"));
 }
 
 // After an OK: the answer and the settings are what the headless driver writes from the
 // same input with the settings the dialog saved, and the settings are `expected`.
-void ExpectOkFiles(const ProgramFolder& folder, const Settings& expected) {
+void ExpectOkFiles(const ProgramFolder& folder, const Settings& expected, bool curves = false) {
     const std::string saved = folder.SavedSettings();
     EXPECT_EQ(saved, expected.Saved());
     std::string headlessSaved;
-    const std::string answer = HeadlessAnswer(folder.Input, &saved, &headlessSaved);
+    const std::string answer = HeadlessAnswer(folder.Input, &saved, &headlessSaved, curves);
     EXPECT_EQ(folder.Answer(), answer);
     EXPECT_NE(folder.Answer(), folder.Input);
     EXPECT_EQ(saved, headlessSaved);
@@ -230,9 +236,11 @@ public:
     HWND Dlg = nullptr;
     DWORD Thread = 0;
 
-    // Starts the program and waits until its window is on screen with a focused control.
-    testing::AssertionResult Start(const fs::path& exe) {
+    // Starts the program (with `args` after its quoted name, as the launcher writes them)
+    // and waits until its window is on screen with a focused control.
+    testing::AssertionResult Start(const fs::path& exe, std::wstring_view args = {}) {
         std::wstring cmd = L"\"" + exe.wstring() + L"\"";
+        if (!args.empty()) cmd += L" " + std::wstring(args);
         STARTUPINFOW si{};
         si.cb = sizeof(si);
         if (!testsupport::StartProcess(exe, cmd, false, exe.parent_path(), si, Process))
@@ -779,6 +787,41 @@ TEST(DialogChoices, KeyedChoicesReachTheSettingsAndTheAnswer) {
         EXPECT_EQ(markers[i][4], "0");
         EXPECT_EQ(markers[i][5], "-4");
     }
+}
+
+// ---- curve mode ----------------------------------------------------------------------------
+
+// Which of the host's lines are circles or arcs.
+int CountCurveLines(const std::string& bytes) {
+    std::istringstream in(bytes);
+    int count = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("ci ", 0) == 0) ++count;
+    return count;
+}
+
+// The second launcher's command line: the dialog counts both kinds, and OK writes the
+// headless driver's curve answer, whose first points are the default answer's.
+TEST(DialogCurves, SwitchCountsCurvesAndWritesTheCurveAnswer) {
+    const Settings chosen{70, 60, 1, 2, "1.5", 5};
+    const std::string settings = chosen.Written();
+    ProgramFolder folder(&settings, kCurveFixture);
+    Dialog d;
+    ASSERT_TRUE(d.Start(folder.Exe(), L"/curves"));
+    const int curves = CountCurveLines(folder.Input);
+    ASSERT_GT(curves, 0);
+    EXPECT_EQ(Text(d.Item(form1::kLabelM)), "線分：" + std::to_string(CountSegmentLines(folder.Input)) + "　円・円弧：" +
+                                                std::to_string(curves));
+    ASSERT_TRUE(d.FocusOn(form1::kButton1));
+    d.Key(VK_RETURN);
+    ASSERT_EQ(d.WaitExit(), 0);
+    ExpectOkFiles(folder, chosen, true);
+
+    const auto all = PointLines(folder.Answer());
+    const auto segmentsOnly = PointLines(HeadlessAnswer(folder.Input, &settings));
+    ASSERT_GT(segmentsOnly.size(), 0u);
+    ASSERT_GT(all.size(), segmentsOnly.size());
+    EXPECT_TRUE(std::equal(segmentsOnly.begin(), segmentsOnly.end(), all.begin()));
 }
 
 }  // namespace
