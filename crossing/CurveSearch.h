@@ -12,4 +12,9 @@ namespace curves {
 // `lines` holds the segments the order's segment indices point into.
 void FindCurveCrossings(const TJwwEntLine* lines, const CurveInput& in, CurvePointVisitor& v);
 
+// The same search starting from a given cell size (above the bounds it keeps), so that
+// tests can put curves on cell edges and try many cell sizes on one drawing.
+void FindCurveCrossingsWithCellSize(const TJwwEntLine* lines, const CurveInput& in, CurvePointVisitor& v,
+                                    double cell);
+
 }  // namespace curves
