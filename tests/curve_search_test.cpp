@@ -263,6 +263,21 @@ TEST(CurveSearch, CurvesOnCellEdgesGiveTheLoopsPoints) {
             d.AddSegment(Seg(ex - cell, ey, ex + 3 * r, ey));  // along the row edge
             d.AddCurve(Circle(ex - r, ey, r));  // touching the first from outside
         }
+        for (int64_t i = 4; i <= 8; ++i) {
+            // Just across the edge of column i: two circles a touching tolerance apart on
+            // either side of it, and a segment that ends a box slack short of a circle's
+            // point on the far side (both still give their points).
+            const double ex = (g.Lo(0, i) + g.Hi(0, i - 1)) / 2, ey = (g.Lo(1, i + 4) + g.Hi(1, i + 3)) / 2;
+            const double r = 0.3 * cell, size = std::fabs(ex) + std::fabs(ey) + 2 * r;
+            const double gap = 0.4e-12 * size;
+            d.AddCurve(Circle(ex - gap - r, ey, r));
+            d.AddCurve(Circle(ex + gap + r, ey, r));
+            const double slack = 4e-15 * (std::fmax(std::fabs(ex), std::fabs(ey)) + 3 * r);
+            const double px = ex + 0.4 * slack;  // the leftmost point of a circle, past the edge
+            const double y = ey + 2 * cell;
+            d.AddCurve(Circle(px + r, y, r));
+            d.AddSegment(Seg(px - 0.5 * cell, y, px - (1e-8 + 0.8 * slack), y));
+        }
         const crossing::GridFrame after = curves::detail::PlanCurveGrid(d.lines.data(), d.in, cell).frame;
         ASSERT_EQ(after.Lo(0, 4), g.Lo(0, 4));  // the curves were placed on this drawing's frame
         ASSERT_EQ(after.Lo(1, 4), g.Lo(1, 4));
