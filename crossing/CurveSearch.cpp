@@ -150,7 +150,7 @@ void FallbackPairs(Pass& pass) {
             for (uint32_t j = 0; j < n; ++j)
                 if (p.role[j] == Role::kCurve && !p.ringAll[j]) pass.Try(i, j);
         }
-        if (p.role[i] != Role::kCurve) continue;
+        if (p.role[i] != Role::kCurve || !(p.ringAll[i] || p.discAll[i])) continue;
         for (uint32_t j = 0; j < n; ++j) {
             const Role rj = p.role[j];
             if (p.ringAll[i] && (rj == Role::kSegment || rj == Role::kBigSeg)) pass.Try(i, j);
