@@ -1,8 +1,7 @@
 // The curve pass of the run in curve mode: every pair of the document's segments,
 // circles and arcs that involves a curve, its points in the order CurveReference.h
-// documents. The run calls this one function, so that a faster search can take the
-// literal loop's place here without the run changing; it must give the same points in
-// the same order.
+// documents: exactly the literal loop's points in its order, found through a grid
+// (CurveSearch.cpp argues why no pair is missed).
 #pragma once
 
 #include "crossing/CurveReference.h"
