@@ -38,7 +38,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 [[ "$total" =~ ^[0-9]+$ ]] && [ "$total" -ge 1 ] || usage
-targets=(reader roundtrip settings numbers tokenizer crossings headless)
+targets=(reader roundtrip settings numbers tokenizer crossings headless curves)
 share=$((total / ${#targets[@]}))
 [ "$share" -ge 1 ] || share=1
 
@@ -103,6 +103,7 @@ max_len() {
     reader | roundtrip) echo 16384 ;;
     headless) echo 4096 ;;
     crossings) echo 321 ;;  # the selector byte and 64 segments of 5 bytes
+    curves) echo 113 ;;  # the selector byte and 16 entities of 7 bytes
     *) echo 4096 ;;
   esac
 }
