@@ -115,13 +115,8 @@ CurveDrawing CurvePlan(uint64_t seed, int32_t count) {
     // About ten entities per room.
     const size_t grid = static_cast<size_t>(std::sqrt(count / 10.0)) + 2;
     const double ox = rng.Range(-90000, 90000) + 0.271828182, oy = rng.Range(-90000, 90000) + 0.577215664;
-    std::vector<double> xs(grid + 1), ys(grid + 1);
-    xs[0] = ox;
-    ys[0] = oy;
-    for (size_t k = 1; k <= grid; ++k) {
-        xs[k] = xs[k - 1] + 5 * std::round(rng.Range(600, 1200));
-        ys[k] = ys[k - 1] + 5 * std::round(rng.Range(600, 1200));
-    }
+    std::vector<double> xs, ys;
+    RoomGrid(rng, grid, ox, oy, xs, ys);
     const double half = 75, column = 250, fillet = 300;
     // Rows beyond the grid start it again further up, so any count is reached.
     for (size_t r = 0; !b.Full(); ++r) {
