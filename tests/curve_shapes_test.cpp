@@ -77,12 +77,15 @@ bool OnSegment(const TJwwEntLine& s, double x, double y, double tol) {
 
 // A door swing runs from the closed leaf (the far jamb's corner) to the open leaf's end,
 // a fillet from one face to the other: both ends of every arc lie on a segment, and a
-// swing's hinge (its centre) is where its leaf starts.
+// swing's hinge (its centre) is where its leaf starts. A room's last faces come a row
+// later, so only the arcs of the first three quarters are held to it (the count cuts
+// the drawing in the middle of a row).
 TEST(CurvePlan, ArcsAreQuartersEndingOnTheirWalls) {
-    const CurveDrawing d = shapes::CurvePlan(8, 2000);
-    ASSERT_GT(d.arcs.size(), 100u);
-    size_t swings = 0;
-    for (const TJwwEntArc& a : d.arcs) {
+    const CurveDrawing d = shapes::CurvePlan(8, 4000);
+    size_t swings = 0, fillets = 0;
+    for (size_t k = 0; k < d.order.size() * 3 / 4; ++k) {
+        if (d.order[k].kind != CurveDrawing::Kind::kArc) continue;
+        const TJwwEntArc& a = d.arcs[static_cast<size_t>(d.order[k].index)];
         SCOPED_TRACE(testing::Message() << "arc at " << a.cx << ", " << a.cy << " r " << a.cr);
         EXPECT_EQ(a.he, 1);
         EXPECT_EQ(a.ka, 0);
@@ -99,12 +102,15 @@ TEST(CurvePlan, ArcsAreQuartersEndingOnTheirWalls) {
             ++swings;
             bool hinge = false;
             for (const TJwwEntLine& seg : d.segments)
-                hinge = hinge || (seg.x1 == a.cx && seg.y1 == a.cy && std::fabs(std::hypot(seg.x2 - seg.x1, seg.y2 - seg.y1) - 900) < 1e-6);
+                hinge = hinge || (seg.x1 == a.cx && seg.y1 == a.cy &&
+                                  std::fabs(std::hypot(seg.x2 - seg.x1, seg.y2 - seg.y1) - 900) < 1e-6);
             EXPECT_TRUE(hinge);
+        } else {
+            ++fillets;
         }
     }
     EXPECT_GT(swings, 20u);
-    EXPECT_LT(swings, d.arcs.size());  // fillets too
+    EXPECT_GT(fillets, 20u);
 }
 
 }  // namespace

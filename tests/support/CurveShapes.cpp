@@ -83,7 +83,8 @@ void AddWall(PlanBuilder& b, Rng& rng, bool horizontal, double axis, double from
         return;
     }
     const double width = 900;
-    const double g0 = std::round(rng.Range(a + 200, e - width - 200));
+    // Clear of the fillets in the rooms' corners.
+    const double g0 = std::round(rng.Range(a + 400, e - width - 400));
     const double g1 = g0 + width;
     line(a, -half, g0, -half);
     line(g1, -half, e, -half);
@@ -122,11 +123,19 @@ CurveDrawing CurvePlan(uint64_t seed, int32_t count) {
     for (size_t r = 0; !b.Full(); ++r) {
         const double lift = static_cast<double>(r / grid) * (ys[grid] - ys[0] + 10000);
         const size_t rr = r % grid;
-        for (size_t c = 0; c < grid && !b.Full(); ++c) {
-            const double x0 = xs[c], x1 = xs[c + 1], y0 = ys[rr] + lift, y1 = ys[rr + 1] + lift;
-            AddWall(b, rng, true, y0, x0, x1, half);
+        // One column more than rooms for the last room's right wall; the last row of a
+        // block closes it with its top wall.
+        for (size_t c = 0; c <= grid && !b.Full(); ++c) {
+            const double x0 = xs[c], y0 = ys[rr] + lift, y1 = ys[rr + 1] + lift;
+            const double x1 = c < grid ? xs[c + 1] : x0;
+            if (c < grid) AddWall(b, rng, true, y0, x0, x1, half);
             AddWall(b, rng, false, x0, y0, y1, half);
             if (rng.Chance(0.6)) b.Circle(x0, y0, column);
+            if (rr + 1 == grid) {
+                if (c < grid) AddWall(b, rng, true, y1, x0, x1, half);
+                if (rng.Chance(0.6)) b.Circle(x0, y1, column);
+            }
+            if (c == grid) continue;
             // The room's inner corners, each with the directions into the room and the
             // quarter a fillet there spans.
             const double fx[4] = {x0 + half, x1 - half, x1 - half, x0 + half};
