@@ -275,7 +275,8 @@ void PrintCurveRow(const CurveRow& r) {
                 Peak(r.plain).c_str(), r.cgalRun ? Points(r.cgal, r.cgalPoints).c_str() : "-",
                 r.cgalRun ? PeerSeconds(r.cgal).c_str() : "-", r.cgalRun ? Format("%.3f", r.cgal.user).c_str() : "-",
                 r.cgalRun ? Peak(r.cgal).c_str() : "-", ratio.c_str(), userRatio.c_str(),
-                r.curve.ok && r.plain.ok ? Format("%.2f", PerPointRatio(r)).c_str() : "-", r.check.c_str());
+                r.curve.ok && r.plain.ok && r.plain.user > 0 ? Format("%.2f", PerPointRatio(r)).c_str() : "-",
+                r.check.c_str());
     if (r.cgalRun && r.cgal.ok && r.curve.ok)
         std::printf("%25s CGAL with shared end points: %lld; of those, with none of ours within %g: %zu; ours with\n"
                     "%25s none of those: %zu\n",
