@@ -12,6 +12,10 @@
 //             [--shapes plan,...] [--no-reference] [--reference-max N]
 //             [--literal-limit S] [--no-geos] [--geos-limit S] [--work DIR] [--keep]
 //             [--headless-i686 PATH] [--emulator PATH] [--i686-reserve SIZE] [--i686-max N]
+//             [--curves-sizes N,...] [--cgal PATH] [--no-cgal] [--cgal-limit S] [--curves-limit S]
+//
+// Then the curve rows (job_curves.cpp): a curve-heavy plan through the driver in both
+// modes and through a CGAL peer.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,14 +36,27 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
 #include "platform/TextFile.h"
+#include "job_curves.h"
 #include "support/Child.h"
+#include "support/JobFiles.h"
 #include "support/Options.h"
+#include "support/Report.h"
 #include "support/Shapes.h"
 #include "util/MyFunc.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using bench::AppendHostHeader;
+using bench::AppendNumber;
+using bench::Format;
+using bench::PeerRatio;
+using bench::PeerSeconds;
+using bench::PlaceInput;
+using bench::ReadFile;
+using bench::Target;
+using bench::WriteFile;
 
 using Clock = std::chrono::steady_clock;
 
@@ -60,12 +77,13 @@ struct Options {
     fs::path emulator = "/usr/bin/qemu-i386";   // what runs it on a 64-bit host
     std::string reserve32 = "2G";               // its guest address space (qemu's -R)
     int32_t max32 = 5000000;                    // largest size at which it runs
+    bench::CurveRowOptions curves;
 };
 
 // Parses the command line; false after printing the usage.
 bool ParseOptions(int argc, char** argv, Options& o) {
     using bench::Option;
-    const std::vector<Option> options = {
+    std::vector<Option> options = {
         {"--headless", "PATH", "the rq62-headless driver (default: ../app/ beside this program)",
          [&](const std::string& v) { o.headless = v; }},
         {"--literal", "PATH", "the job with the literal pair loop (default: peers/literal_job beside this program)",
@@ -99,6 +117,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         {"--i686-max", "N", "largest size at which the 32-bit driver runs (default 5000000)",
          [&](const std::string& v) { o.max32 = static_cast<int32_t>(std::atol(v.c_str())); }},
     };
+    bench::AddCurveOptions(options, o.curves);
     if (!bench::ParseOptions(argc, argv, "job_bench", options)) return false;
     if (o.headless.empty()) o.headless = bench::Beside("../app/rq62-headless");
     if (o.literal.empty()) o.literal = bench::Beside("peers/literal_job");
@@ -111,10 +130,6 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 }
 
 // ---- the host-like input file -------------------------------------------------------
-
-void AppendNumber(std::string& out, double v) {
-    for (char16_t c : MyFunc::FloatStr(v)) out += static_cast<char>(c);
-}
 
 // Header and current settings as the host writes them, then the segments: free ones
 // in runs under changing colours, polylines between "pl" and "#".
@@ -129,20 +144,7 @@ std::string HostFile(const std::vector<TJwwEntLine>& segs) {
     }
     std::string out;
     out.reserve(segs.size() * 72 + 1024);
-    // Our own drawing's settings: scales per layer group, ten text kinds (width,
-    // height, spacing, colour in fields of seven), current layer group b, layer 3.
-    out += "hq\r\nhk 0\r\nhs 50 50 50 50 50 50 50 50 20 20 20 20 200 200 200 200\r\n";
-    out += "hcw 1.8 2.2 2.7 3.3 3.9 4.7 5.6 6.8 8.2 10\r\nhch 1.8 2.2 2.7 3.3 3.9 4.7 5.6 6.8 8.2 10\r\n";
-    out += "hcd 0 0 0.25 0.25 0.5 0.5 0.75 0.75 1 1\r\n";
-    out += "hcc      2      2      3      3      1      1      6      6      8      8\r\nhn ";
-    AppendNumber(out, x0);
-    out += ' ';
-    AppendNumber(out, y0);
-    out += ' ';
-    AppendNumber(out, x1);
-    out += ' ';
-    AppendNumber(out, y1);
-    out += "\r\nlgb\r\nly3\r\nlc5\r\nlt2\r\ncn4\r\ncn\"$" + platform::EncodeAnsi(u"<ＭＳ 明朝>") + "\r\n#\r\n";
+    AppendHostHeader(out, x0, y0, x1, y1);
 
     int32_t curve = 0;
     int32_t sinceColour = 0;
@@ -168,16 +170,6 @@ std::string HostFile(const std::vector<TJwwEntLine>& segs) {
     }
     if (curve >= 1) out += "#\r\n";
     return out;
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
 // ---- the searches ---------------------------------------------------------------------
@@ -253,14 +245,6 @@ struct Row {
 };
 
 double MedianOf3(double a, double b, double c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
-
-// A fresh copy of the input as DIR/JWC_TEMP.TXT, for a program that answers in place.
-void PlaceInput(const fs::path& input, const fs::path& dir) {
-    fs::create_directories(dir);
-    fs::remove(dir / "rq62.dat");
-    fs::remove(dir / "JWC_TEMP.TXT");  // MinGW's copy_file refuses to overwrite
-    fs::copy_file(input, dir / "JWC_TEMP.TXT");
-}
 
 Row Measure(const Options& o, const shapes::Shape& shape, int32_t n, bool literal, bool geos, bool i686) {
     Row row;
@@ -366,24 +350,6 @@ Row Measure(const Options& o, const shapes::Shape& shape, int32_t n, bool litera
     return row;
 }
 
-std::string Format(const char* fmt, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, v);
-    return buf;
-}
-
-// A run stopped at its limit took at least that long: "> 60 s" and a ratio of at least.
-std::string PeerSeconds(const JobResult& r) {
-    if (r.timedOut) return "> " + Format("%.3g", r.seconds) + " s";
-    return r.ok ? Format("%.3f", r.seconds) : "FAILED";
-}
-
-std::string PeerRatio(const JobResult& peer, const JobResult& job) {
-    if (!job.ok || (!peer.ok && !peer.timedOut)) return "-";
-    const double ratio = peer.seconds / std::max(job.seconds, 1e-9);
-    return (peer.timedOut ? "> " : "") + Format(ratio >= 10 ? "%.0fx" : "%.1fx", ratio);
-}
-
 void PrintHeader() {
     std::printf("%-14s %8s %8s | %7s %7s %6s %7s %6s %5s | %8s %7s %9s %8s | %9s %8s | %7s %8s | %s\n", "shape",
                 "segments", "points", "job s", "user s", "sys s", "peak MB", "B/seg", "B/pt", "GEOS s", "GEOS MB",
@@ -420,36 +386,6 @@ void PrintRow(const Row& r) {
                     r.i686.peakMB > 0 ? Format("%.1f", r.i686.peakMB).c_str() : "-");
     std::fflush(stdout);
 }
-
-// One target over the rows it applies to: each met, missed, or not measured; the
-// figures of each row are listed below the verdict (with `onlyMisses`, only of the
-// rows that did not meet it).
-class Target {
-public:
-    explicit Target(std::string what, bool onlyMisses = false) : what_(std::move(what)), onlyMisses_(onlyMisses) {}
-    void Met(const std::string& note) { Add(onlyMisses_ ? std::string() : note, met_); }
-    void Missed(const std::string& note) { Add(note, missed_); }
-    void Unknown(const std::string& note) { Add(note + " (not measured)", unknown_); }
-    void Print() const {
-        std::string verdict;
-        if (missed_ > 0) verdict = "NOT MET";
-        else if (met_ == 0) verdict = "not measured";
-        else if (unknown_ > 0) verdict = "met where measured, " + std::to_string(unknown_) + " not measured";
-        else verdict = "met";
-        std::printf("  %-58s %s\n", what_.c_str(), verdict.c_str());
-        for (const std::string& n : notes_) std::printf("      %s\n", n.c_str());
-    }
-
-private:
-    void Add(const std::string& note, int& count) {
-        ++count;
-        if (!note.empty()) notes_.push_back(note);
-    }
-    std::string what_;
-    bool onlyMisses_;
-    std::vector<std::string> notes_;
-    int met_ = 0, missed_ = 0, unknown_ = 0;
-};
 
 std::string Label(const Row& r) { return r.shape + " " + std::to_string(r.segments); }
 
@@ -586,9 +522,10 @@ int main(int argc, char** argv) {
                     r.search, r.ours - r.search, r.emit, r.save, r.read + r.ours + r.emit + r.save, r.job.seconds);
 
     PrintTargets(rows);
+    const bool curvesChecked = bench::RunCurveRows(o.curves, o.headless, o.work, o.keep);
 
     StopSpawner();
-    bool identical = true;
+    bool identical = curvesChecked;
     for (const Row& r : rows) identical = identical && r.same;
     if (ownWork && !o.keep) {
         std::error_code ec;

@@ -42,6 +42,15 @@ TJwwEntLine Segment(double x1, double y1, double x2, double y2, int32_t crvNo) {
     return s;
 }
 
+void RoomGrid(Rng& rng, size_t grid, double ox, double oy, std::vector<double>& xs, std::vector<double>& ys) {
+    xs.assign(grid + 1, ox);
+    ys.assign(grid + 1, oy);
+    for (size_t k = 1; k <= grid; ++k) {
+        xs[k] = xs[k - 1] + 5 * std::round(rng.Range(600, 1200));
+        ys[k] = ys[k - 1] + 5 * std::round(rng.Range(600, 1200));
+    }
+}
+
 namespace {
 
 // One wall between two grid points: two faces `half` either side of the axis, trimmed
@@ -78,13 +87,8 @@ std::vector<TJwwEntLine> PlanSegments(Rng& rng, int32_t count) {
     const size_t grid = static_cast<size_t>(std::sqrt(count / 5.0)) + 2;
     // A host-like origin: not round, 15 significant digits once written.
     const double ox = rng.Range(-90000, 90000) + 0.089559327, oy = rng.Range(-90000, 90000) + 0.739159886;
-    std::vector<double> xs(grid + 1), ys(grid + 1);
-    xs[0] = ox;
-    ys[0] = oy;
-    for (size_t k = 1; k <= grid; ++k) {
-        xs[k] = xs[k - 1] + 5 * std::round(rng.Range(600, 1200));
-        ys[k] = ys[k - 1] + 5 * std::round(rng.Range(600, 1200));
-    }
+    std::vector<double> xs, ys;
+    RoomGrid(rng, grid, ox, oy, xs, ys);
     const double half = 75;
     for (size_t r = 0; r <= grid && static_cast<int32_t>(out.size()) < count; ++r) {
         for (size_t c = 0; c <= grid && static_cast<int32_t>(out.size()) < count; ++c) {

@@ -29,6 +29,10 @@ private:
 double HostNumber(double v);
 TJwwEntLine Segment(double x1, double y1, double x2, double y2, int32_t crvNo = 0);
 
+// The wall axes of a plan's rooms: grid + 1 lines each way from (ox, oy), 3 to 6 m apart
+// in steps of 5.
+void RoomGrid(Rng& rng, size_t grid, double ox, double oy, std::vector<double>& xs, std::vector<double>& ys);
+
 // Walls as pairs of faces with door gaps and jambs on a grid of rooms, some diagonals.
 std::vector<TJwwEntLine> BuildingPlan(uint64_t seed, int32_t count);
 // Short segments of random direction scattered over a square.
