@@ -5,28 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <bit>
 #include <cstdint>
 #include <new>
 #include <vector>
 
 #include "crossing/CrossingSearch.h"
 #include "crossing/SearchThreads.h"
+#include "support/EventBits.h"
 #include "support/Shapes.h"
 
 namespace {
 
-struct Log final : CrossingVisitor {
-    std::vector<uint64_t> events;
-    void FirstSegment(int32_t i) override {
-        events.push_back(~0ull);
-        events.push_back(static_cast<uint64_t>(i));
-    }
-    void Crossing(double cx, double cy) override {
-        events.push_back(std::bit_cast<uint64_t>(cx));
-        events.push_back(std::bit_cast<uint64_t>(cy));
-    }
-};
+using Log = testsupport::EventBits;
 
 }  // namespace
 
