@@ -1,7 +1,9 @@
 // Benchmark of the crossing search against the literal nested loop on host-like
 // drawings of 1e3 to 1e6 segments. Prints, per shape and size: crossing events, distinct
 // points, reference and fast times, their ratio, whether the full event sequences are
-// identical, the dedupe time, and the grid's figures. Times are processor seconds.
+// identical, the dedupe time, and the grid's figures. Times are processor seconds (of all
+// threads together), except the last three columns: the wall time of the fast search on
+// every processor ("wall s") and on one thread ("1-thr s"), and their ratio.
 //
 //   crossing_bench [--full-reference] [--sizes 1000,10000,...] [--shapes plan,hatch-45deg]
 //
@@ -9,6 +11,7 @@
 // 50-120 s per shape); beyond that the table shows its time extrapolated from the largest
 // measured size (marked ~), n^2 being its cost.
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <cmath>
 #include <cstdio>
@@ -58,6 +61,8 @@ struct Counter final : CrossingVisitor {
 using Clock = std::clock_t;
 Clock Now() { return std::clock(); }
 double Seconds(Clock from) { return static_cast<double>(std::clock() - from) / CLOCKS_PER_SEC; }
+using Wall = std::chrono::steady_clock;
+double WallSeconds(Wall::time_point from) { return std::chrono::duration<double>(Wall::now() - from).count(); }
 
 long PeakRssMb() {
     std::ifstream in("/proc/self/status");
@@ -95,8 +100,9 @@ int main(int argc, char** argv) {
     }
     const int32_t referenceLimit = fullReference ? 100000 : 10000;
 
-    std::printf("%-15s %8s %9s %9s %10s %9s %9s %5s %8s %7s %7s %7s\n", "shape", "segments", "events", "points",
-                "ref s", "fast s", "ratio", "same", "dedupe s", "cells", "regs/n", "cand/n");
+    std::printf("%-15s %8s %9s %9s %10s %9s %9s %5s %8s %7s %7s %7s %8s %8s %6s\n", "shape", "segments", "events",
+                "points", "ref s", "fast s", "ratio", "same", "dedupe s", "cells", "regs/n", "cand/n", "wall s",
+                "1-thr s", "x");
     for (const shapes::Shape& shape : shapes::AllShapes()) {
         if (!only.empty() && std::find(only.begin(), only.end(), shape.name) == only.end()) continue;
         double refPerPair = 0;  // seconds per pair of the largest reference run
@@ -104,15 +110,25 @@ int main(int argc, char** argv) {
             const std::vector<TJwwEntLine> lines = shape.make(7, n);
 
             // Fast: best of three (one at 1e6).
-            double fast = 1e300;
+            double fast = 1e300, wall = 1e300, wallOne = 1e300;
             Counter counted;
             CrossingStats stats;
             for (int rep = 0; rep < (n >= 1000000 ? 1 : 3); ++rep) {
                 Counter c;
                 const Clock t0 = Now();
+                const Wall::time_point w0 = Wall::now();
                 FindCrossings(lines.data(), n, c, &stats);
+                wall = std::min(wall, WallSeconds(w0));
                 fast = std::min(fast, Seconds(t0));
                 counted = c;
+                Counter one;
+                const Wall::time_point w1 = Wall::now();
+                FindCrossingsOnThreads(lines.data(), n, one, 0, 1);
+                wallOne = std::min(wallOne, WallSeconds(w1));
+                if (one.hash != c.hash || one.crossings != c.crossings) {
+                    std::fprintf(stderr, "%s %d: one thread and all threads differ\n", shape.name.c_str(), n);
+                    return 1;
+                }
             }
 
             // Dedupe of the crossings in their order, as AddPoint does it.
@@ -146,10 +162,12 @@ int main(int argc, char** argv) {
                 std::snprintf(ref, sizeof ref, "~%.0f", est);
                 std::snprintf(ratio, sizeof ratio, "~%.0f", est / fast);
             }
-            std::printf("%-15s %8d %9lld %9lld %10s %9.4f %9s %5s %8.4f %7lld %7.2f %7.2f\n", shape.name.c_str(), n,
-                        static_cast<long long>(counted.crossings), static_cast<long long>(points), ref, fast,
-                        ratio, same, dedupe, static_cast<long long>(stats.columns * stats.rows),
-                        static_cast<double>(stats.registrations) / n, static_cast<double>(stats.candidates) / n);
+            std::printf("%-15s %8d %9lld %9lld %10s %9.4f %9s %5s %8.4f %7lld %7.2f %7.2f %8.4f %8.4f %6.2f\n",
+                        shape.name.c_str(), n, static_cast<long long>(counted.crossings),
+                        static_cast<long long>(points), ref, fast, ratio, same, dedupe,
+                        static_cast<long long>(stats.columns * stats.rows),
+                        static_cast<double>(stats.registrations) / n, static_cast<double>(stats.candidates) / n, wall,
+                        wallOne, wallOne / wall);
             std::fflush(stdout);
         }
     }

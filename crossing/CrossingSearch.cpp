@@ -79,6 +79,7 @@
 #include "crossing/Bounds.h"
 #include "crossing/Grid.h"
 #include "crossing/PairList.h"
+#include "crossing/SearchThreads.h"
 #include "crossing/SegmentGrid.h"
 #include "crossing/Specials.h"
 #include "util/MyFunc.h"
@@ -93,7 +94,8 @@ bool PairCrossing(const TJwwEntLine& a, const TJwwEntLine& b, double& cx, double
 
 namespace crossing {
 
-bool FindPairs(const TJwwEntLine* lines, uint32_t n, double forcedCell, PairList& pairs, CrossingStats& stats) {
+bool FindPairs(const TJwwEntLine* lines, uint32_t n, double forcedCell, PairList& pairs, CrossingStats& stats,
+               unsigned threads) {
     Classification c = Classify(lines, n);
     std::vector<uint32_t> special;
     Box extent{};
@@ -108,7 +110,7 @@ bool FindPairs(const TJwwEntLine* lines, uint32_t n, double forcedCell, PairList
         stats.columns = grid.Frame().Count(0);
         stats.rows = grid.Frame().Count(1);
         stats.registrations = static_cast<int64_t>(grid.Cells().Registrations());
-        if (!grid.PairCells()) return false;
+        if (!grid.PairCells(SearchThreads(threads))) return false;
     } else {
         // Fewer than two segments fit the grid: everything left is tried against all.
         for (uint32_t s = 0; s < n; ++s) {
@@ -150,10 +152,11 @@ constexpr uint32_t kLiteralFallbackMaxSegments = 20000;
 
 // The fast search's events; false, before any event, when it gave up on too many pairs
 // or too little memory.
-bool Search(const TJwwEntLine* lines, uint32_t n, double forcedCell, CrossingVisitor& v, CrossingStats& stats) {
+bool Search(const TJwwEntLine* lines, uint32_t n, double forcedCell, unsigned threads, CrossingVisitor& v,
+            CrossingStats& stats) {
     PairList pairs(std::max<size_t>(size_t{1} << 24, size_t{32} * n));
     try {
-        if (!FindPairs(lines, n, forcedCell, pairs, stats)) return false;
+        if (!FindPairs(lines, n, forcedCell, pairs, stats, threads)) return false;
     } catch (const std::bad_alloc&) {
         // The literal loop keeps nothing, but past a few ten thousand segments it would
         // run for hours: there the caller hears of the shortage instead (a 32-bit
@@ -171,19 +174,24 @@ void FindCrossingsReference(const TJwwEntLine* lines, int32_t n, CrossingVisitor
     LiteralLoop(lines, n, v, nullptr);
 }
 
-void FindCrossingsWithCellSize(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v, double cellSize,
-                               CrossingStats* stats) {
+void FindCrossingsOnThreads(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v, double cellSize,
+                            unsigned threads, CrossingStats* stats) {
     CrossingStats local;
     CrossingStats& st = stats ? *stats : local;
     st = CrossingStats{};
     if (n <= 0) return;
     // The search's memory goes before the loop starts.
-    if (!Search(lines, static_cast<uint32_t>(n), cellSize, v, st)) {
+    if (!Search(lines, static_cast<uint32_t>(n), cellSize, threads, v, st)) {
         st.pairsFound = 0;
         LiteralLoop(lines, n, v, &st);
     }
 }
 
+void FindCrossingsWithCellSize(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v, double cellSize,
+                               CrossingStats* stats) {
+    FindCrossingsOnThreads(lines, n, v, cellSize, 0, stats);
+}
+
 void FindCrossings(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v, CrossingStats* stats) {
-    FindCrossingsWithCellSize(lines, n, v, 0, stats);
+    FindCrossingsOnThreads(lines, n, v, 0, 0, stats);
 }

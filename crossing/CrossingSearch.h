@@ -32,6 +32,11 @@ void FindCrossings(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v,
 // make the rounding margins a large part of a cell.
 void FindCrossingsWithCellSize(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v, double cellSize,
                                CrossingStats* stats = nullptr);
+// The search with its cells shared out over `threads` threads (0: one per processor; 1:
+// all on the calling thread) and a grid of `cellSize` if above 0. Every thread count
+// gives the same events in the same order.
+void FindCrossingsOnThreads(const TJwwEntLine* lines, int32_t n, CrossingVisitor& v, double cellSize,
+                            unsigned threads, CrossingStats* stats = nullptr);
 // The fast search on a second thread, its events handed to `v` on the calling thread
 // in the same order, so that what the visitor does with them overlaps the search. On a
 // machine with one processor, or when no thread can be started, it is FindCrossings.

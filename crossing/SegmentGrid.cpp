@@ -4,9 +4,12 @@
 #include "crossing/SegmentGrid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 #include <utility>
 
+#include "crossing/SearchThreads.h"
 #include "util/MyFunc.h"
 
 namespace crossing {
@@ -46,49 +49,91 @@ void SegmentGrid::Order(Classification& c, const std::vector<uint32_t>& grid, do
     std::vector<double>().swap(c.k);
 }
 
-bool SegmentGrid::PairCells() {
-    for (uint32_t cell = 0; cell < cells_.Cells(); ++cell)
-        if (cells_.Size(cell) >= 2 && !PairCell(cell)) return false;
-    return true;
+bool SegmentGrid::PairCells(unsigned threads) {
+    const uint32_t cells = static_cast<uint32_t>(cells_.Cells());
+    threads = std::min(threads, std::max(cells, 1u));
+    if (threads <= 1) {
+        Worker w{&pairs_, &stats_};
+        for (uint32_t cell = 0; cell < cells; ++cell)
+            if (cells_.Size(cell) >= 2 && !PairCell(w, cell)) return false;
+        return true;
+    }
+    // Every worker keeps its pairs apart; the replay orders them by (i, j), so it does not
+    // matter which worker searched which cell. Small chunks even out crowded cells.
+    std::atomic<size_t> kept{pairs_.Size()};
+    std::vector<PairList> lists;
+    std::vector<CrossingStats> counts(threads);
+    std::vector<Worker> workers;
+    lists.reserve(threads);
+    workers.reserve(threads);
+    for (unsigned t = 0; t < threads; ++t) {
+        lists.emplace_back(pairs_.Limit(), &kept);
+        workers.push_back(Worker{&lists[t], &counts[t]});
+    }
+    Worker large{nullptr, nullptr};  // the scratch of the large cells
+    std::mutex largeInUse;
+    const size_t chunk = std::max<size_t>(1, cells / (size_t{64} * threads));
+    const bool done = RunChunks(threads, cells, chunk, [&](unsigned t, size_t from, size_t to) {
+        for (auto cell = static_cast<uint32_t>(from); cell < to; ++cell) {
+            const uint32_t size = cells_.Size(cell);
+            if (size < 2) continue;
+            if (size <= kSharedScratchCell) {
+                if (!PairCell(workers[t], cell)) return false;
+                continue;
+            }
+            std::lock_guard lock(largeInUse);
+            large.pairs = workers[t].pairs;
+            large.stats = workers[t].stats;
+            if (!PairCell(large, cell)) return false;
+        }
+        return true;
+    });
+    bool fits = done;
+    for (unsigned t = 0; t < threads; ++t) {
+        stats_.candidates += counts[t].candidates;
+        stats_.lineCrossCalls += counts[t].lineCrossCalls;
+        fits = pairs_.Absorb(std::move(lists[t])) && fits;
+    }
+    return fits;
 }
 
 // a and b are positions in segs_. The curve rule waits for the replay.
-bool SegmentGrid::Consider(uint32_t a, uint32_t b, uint32_t cell) {
-    ++stats_.candidates;
+bool SegmentGrid::Consider(Worker& w, uint32_t a, uint32_t b, uint32_t cell) const {
+    ++w.stats->candidates;
     const SegData* p = &segs_[a];
     const SegData* q = &segs_[b];
     if (p->index > q->index) std::swap(p, q);
     if (!BoxesMeet(BoxOf(*p), BoxOf(*q))) return true;
     double cx = 0, cy = 0;
-    ++stats_.lineCrossCalls;
+    ++w.stats->lineCrossCalls;
     if (MyFunc::LineCross(p->x1, p->y1, p->x2, p->y2, q->x1, q->y1, q->x2, q->y2, cx, cy) != 1) return true;
     if (frame_.CellOf(cx, cy) != cell) return true;  // another cell's pair
-    return pairs_.Keep(p->index, q->index);
+    return w.pairs->Keep(p->index, q->index);
 }
 
 // Flat segments (only a column description) against steep ones (only a row one).
-bool SegmentGrid::FlatWithSteep(uint32_t cell) {
-    if (flat_.empty() || steep_.empty()) return true;
-    if (flat_.size() * steep_.size() <= 64) {
-        for (const Span& f : flat_)
-            for (const Span& s : steep_)
-                if (f.lo <= s.hi && s.lo <= f.hi && !Consider(f.seg, s.seg, cell)) return false;
+bool SegmentGrid::FlatWithSteep(Worker& w, uint32_t cell) const {
+    if (w.flat.empty() || w.steep.empty()) return true;
+    if (w.flat.size() * w.steep.size() <= 64) {
+        for (const Span& f : w.flat)
+            for (const Span& s : w.steep)
+                if (f.lo <= s.hi && s.lo <= f.hi && !Consider(w, f.seg, s.seg, cell)) return false;
         return true;
     }
-    NaturalSort(flat_, spanScratch_, runs_, [](const Span& p, const Span& q) { return p.lo < q.lo; });
+    NaturalSort(w.flat, w.spanScratch, w.runs, [](const Span& p, const Span& q) { return p.lo < q.lo; });
     double span = 0;
-    for (const Span& f : flat_) span = std::max(span, f.hi - f.lo);
-    for (const Span& s : steep_) {
+    for (const Span& f : w.flat) span = std::max(span, f.hi - f.lo);
+    for (const Span& s : w.steep) {
         const double from = s.lo - span - 8 * kU * (std::fabs(s.lo) + span);
-        auto it = std::lower_bound(flat_.begin(), flat_.end(), from,
+        auto it = std::lower_bound(w.flat.begin(), w.flat.end(), from,
                                    [](const Span& p, double v) { return p.lo < v; });
-        for (; it != flat_.end() && it->lo <= s.hi; ++it)
-            if (it->hi >= s.lo && !Consider(it->seg, s.seg, cell)) return false;
+        for (; it != w.flat.end() && it->lo <= s.hi; ++it)
+            if (it->hi >= s.lo && !Consider(w, it->seg, s.seg, cell)) return false;
     }
     return true;
 }
 
-bool SegmentGrid::PairCell(uint32_t cell) {
+bool SegmentGrid::PairCell(Worker& w, uint32_t cell) const {
     const int64_t ix = frame_.ColumnOf(cell), iy = frame_.RowOf(cell);
     const double xl = frame_.Lo(0, ix), xr = frame_.Hi(0, ix), yb = frame_.Lo(1, iy), yt = frame_.Hi(1, iy);
     const auto slopeOf = [&](uint32_t s) {
@@ -97,27 +142,27 @@ bool SegmentGrid::PairCell(uint32_t cell) {
     };
 
     // Over the column; a pair is looked at where both boxes are.
-    strips_.clear();
-    flat_.clear();
+    w.strips.clear();
+    w.flat.clear();
     for (const uint32_t s : cells_.Items(cell)) {
         const SegData& L = segs_[s];
         if (!(L.cls & kHasH)) continue;
         const double m = (L.y2 - L.y1) / (L.x2 - L.x1), h = L.hv;
         const double c0 = L.y1 + (xl - L.x1) * m, c1 = L.y1 + (xr - L.x1) * m;
-        strips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, s, (L.cls & kHasV) ? 1u : 0u});
-        if (!(L.cls & kHasV)) flat_.push_back({std::min(c0, c1) - h, std::max(c0, c1) + h, s});
+        w.strips.push_back({c0 - h, c0 + h, c1 - h, c1 + h, s, (L.cls & kHasV) ? 1u : 0u});
+        if (!(L.cls & kHasV)) w.flat.push_back({std::min(c0, c1) - h, std::max(c0, c1) + h, s});
     }
-    const bool columnDone = sweep_.EnumerateStacked(strips_, slopeOf, [&](const Strip& p, const Strip& q) {
+    const bool columnDone = w.sweep.EnumerateStacked(w.strips, slopeOf, [&](const Strip& p, const Strip& q) {
         const Box bp = BoxOf(segs_[p.seg]), bq = BoxOf(segs_[q.seg]);
         const bool near = BoxesMeet(bp, bq) &&
                           MeetWithin(p, q, xl, xr, std::max(bp.xlo, bq.xlo), std::min(bp.xhi, bq.xhi));
-        return !near || Consider(p.seg, q.seg, cell);
+        return !near || Consider(w, p.seg, q.seg, cell);
     });
     if (!columnDone) return false;
 
     // Over the row, for the pairs that the column did not have.
-    strips_.clear();
-    steep_.clear();
+    w.strips.clear();
+    w.steep.clear();
     for (const uint32_t s : cells_.Items(cell)) {
         const SegData& L = segs_[s];
         if (!(L.cls & kHasV)) continue;
@@ -128,20 +173,20 @@ bool SegmentGrid::PairCell(uint32_t cell) {
             c0 = L.x1 + (yb - L.y1) * k;
             c1 = L.x1 + (yt - L.y1) * k;
         }
-        strips_.push_back({c0 - h, c0 + h, c1 - h, c1 + h, s, (L.cls & kHasH) ? 1u : 0u});
+        w.strips.push_back({c0 - h, c0 + h, c1 - h, c1 + h, s, (L.cls & kHasH) ? 1u : 0u});
         if (!(L.cls & kHasH)) {
             const Box b = BoxOf(L);
-            steep_.push_back({std::max(b.ylo, yb), std::min(b.yhi, yt), s});
+            w.steep.push_back({std::max(b.ylo, yb), std::min(b.yhi, yt), s});
         }
     }
-    const bool rowDone = sweep_.EnumerateStacked(strips_, slopeOf, [&](const Strip& p, const Strip& q) {
+    const bool rowDone = w.sweep.EnumerateStacked(w.strips, slopeOf, [&](const Strip& p, const Strip& q) {
         if (p.both && q.both) return true;  // found over the column
         const Box bp = BoxOf(segs_[p.seg]), bq = BoxOf(segs_[q.seg]);
         const bool near = BoxesMeet(bp, bq) &&
                           MeetWithin(p, q, yb, yt, std::max(bp.ylo, bq.ylo), std::min(bp.yhi, bq.yhi));
-        return !near || Consider(p.seg, q.seg, cell);
+        return !near || Consider(w, p.seg, q.seg, cell);
     });
-    return rowDone && FlatWithSteep(cell);
+    return rowDone && FlatWithSteep(w, cell);
 }
 
 }  // namespace crossing

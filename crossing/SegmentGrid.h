@@ -26,8 +26,10 @@ public:
     bool Build(Classification& c, const Box& extent, double cell, std::vector<uint32_t>& special);
 
     // Keeps every pair of the grid's segments whose LineCross result is 1, in the cell
-    // of its crossing; false when the pair list is full.
-    bool PairCells();
+    // of its crossing; false when the pair list is full. The cells are shared out over
+    // `threads` workers (1: all on the calling thread), each with its own scratch and
+    // pair list; the lists are handed to the pair list afterwards, in worker order.
+    bool PairCells(unsigned threads = 1);
 
     const GridFrame& Frame() const { return frame_; }
     // Per cell, positions of Segment(); Segment(id).index is the input index.
@@ -38,9 +40,6 @@ private:
     // Copies what the grid needs of the segments in `grid` into segs_, in the order of
     // the cells of their first end points (a stable counting sort).
     void Order(Classification& c, const std::vector<uint32_t>& grid, double partner);
-    bool PairCell(uint32_t cell);
-    bool FlatWithSteep(uint32_t cell);
-    bool Consider(uint32_t a, uint32_t b, uint32_t cell);
 
     // A flat segment's y range over the column, or a steep one's y range inside the cell.
     struct Span {
@@ -48,18 +47,32 @@ private:
         uint32_t seg;
     };
 
+    // What one worker of the cell search holds: where its pairs and counts go, and the
+    // scratch it reuses from cell to cell.
+    struct Worker {
+        PairList* pairs;
+        CrossingStats* stats;
+        StripSweep sweep{};
+        std::vector<Strip> strips{};
+        std::vector<Span> flat{}, steep{}, spanScratch{};
+        RunBuffers runs{};
+    };
+
+    // Cells with more segments than this share one scratch among the workers, one cell at
+    // a time: the scratch grows with the largest cell searched (some 200 bytes a
+    // segment), and a copy per worker would add that much for every worker.
+    static constexpr uint32_t kSharedScratchCell = 16384;
+
+    bool PairCell(Worker& w, uint32_t cell) const;
+    bool FlatWithSteep(Worker& w, uint32_t cell) const;
+    bool Consider(Worker& w, uint32_t a, uint32_t b, uint32_t cell) const;
+
     const TJwwEntLine* lines_;
     PairList& pairs_;
     CrossingStats& stats_;
     GridFrame frame_;
     std::vector<SegData> segs_;
     CellLists cells_;
-
-    // Scratch of the cell search, reused from cell to cell.
-    StripSweep sweep_;
-    std::vector<Strip> strips_;
-    std::vector<Span> flat_, steep_, spanScratch_;
-    RunBuffers runs_;
 };
 
 }  // namespace crossing

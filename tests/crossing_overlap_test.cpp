@@ -10,22 +10,12 @@
 #include <vector>
 
 #include "crossing/CrossingSearch.h"
+#include "support/EventBits.h"
 #include "support/Shapes.h"
 
 namespace {
 
-// Every event as bits, FirstSegment as its index after a marker.
-struct Log final : CrossingVisitor {
-    std::vector<uint64_t> events;
-    void FirstSegment(int32_t i) override {
-        events.push_back(~0ull);
-        events.push_back(static_cast<uint64_t>(i));
-    }
-    void Crossing(double cx, double cy) override {
-        events.push_back(std::bit_cast<uint64_t>(cx));
-        events.push_back(std::bit_cast<uint64_t>(cy));
-    }
-};
+using Log = testsupport::EventBits;
 
 struct FailsAfter final : CrossingVisitor {
     int64_t left;

@@ -1,6 +1,7 @@
 // The pair list that the crossing search fills for its replay: when it is full, the
 // grid's cell search and the special segments' search stop at once and say so (the
-// search then runs the nested loop); below the limit they keep every crossing pair.
+// search then runs the nested loop), on one thread or several; below the limit they
+// keep every crossing pair.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,22 +48,58 @@ TEST(CrossingPairs, AFullListStopsTheSearchAtOnce) {
         {"special segments", Star(1e151, -1e151, 1e140, 600), true},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        const uint32_t n = static_cast<uint32_t>(row.lines.size());
+        // The cells shared out over several threads: the same pairs, and a full list
+        // stops every worker (each may keep up to the limit before it sees the others').
+        for (unsigned threads : {1u, 2u, 7u}) {
+            SCOPED_TRACE(testing::Message() << row.what << ", " << threads << " thread(s)");
+            const uint32_t n = static_cast<uint32_t>(row.lines.size());
 
-        // Room for every pair: all are kept, and the replay gives each one's crossing.
-        CrossingStats all;
-        crossing::PairList roomy(size_t{1} << 24);
-        ASSERT_TRUE(crossing::FindPairs(row.lines.data(), n, 0, roomy, all));
-        EXPECT_EQ(all.bruteForceSegments, row.special ? static_cast<int32_t>(n) : 0);
+            // Room for every pair: all are kept, and the replay gives each one's crossing.
+            CrossingStats all;
+            crossing::PairList roomy(size_t{1} << 24);
+            ASSERT_TRUE(crossing::FindPairs(row.lines.data(), n, 0, roomy, all, threads));
+            EXPECT_EQ(all.bruteForceSegments, row.special ? static_cast<int32_t>(n) : 0);
+            Count count;
+            roomy.Replay(row.lines.data(), n, count, all);
+            EXPECT_GT(count.crossings, 100000);
+
+            // Room for 100: the search stops within a few tries of the refused pair.
+            CrossingStats few;
+            crossing::PairList tight(100);
+            EXPECT_FALSE(crossing::FindPairs(row.lines.data(), n, 0, tight, few, threads));
+            EXPECT_LT(few.lineCrossCalls, 800 * static_cast<int64_t>(threads));
+        }
+    }
+}
+
+// Pairs spread over many cells, so that every worker keeps some: the limit holds for all
+// workers together, exactly at its edge (as many pairs as the limit fit, one more does
+// not), however many threads share the cells.
+TEST(CrossingPairs, TheLimitCountsEveryWorkersPairs) {
+    Lines lines;
+    const int32_t side = 90;  // side * side small crosses, one crossing each
+    for (int32_t gx = 0; gx < side; ++gx)
+        for (int32_t gy = 0; gy < side; ++gy) {
+            TJwwEntLine a, b;
+            a.x1 = gx * 10.0, a.y1 = gy * 10.0, a.x2 = gx * 10.0 + 4, a.y2 = gy * 10.0 + 4;
+            b.x1 = gx * 10.0, b.y1 = gy * 10.0 + 4, b.x2 = gx * 10.0 + 4, b.y2 = gy * 10.0;
+            lines.push_back(a);
+            lines.push_back(b);
+        }
+    const auto n = static_cast<uint32_t>(lines.size());
+    const size_t pairs = static_cast<size_t>(side) * side;
+    for (unsigned threads : {1u, 2u, 7u}) {
+        SCOPED_TRACE(testing::Message() << threads << " thread(s)");
+        CrossingStats stats;
+        crossing::PairList exact(pairs);
+        ASSERT_TRUE(crossing::FindPairs(lines.data(), n, 0, exact, stats, threads));
+        EXPECT_GT(stats.columns * stats.rows, 1000);  // the crosses lie in many cells
+        EXPECT_EQ(exact.Size(), pairs);
         Count count;
-        roomy.Replay(row.lines.data(), n, count, all);
-        EXPECT_GT(count.crossings, 100000);
+        exact.Replay(lines.data(), n, count, stats);
+        EXPECT_EQ(count.crossings, static_cast<int64_t>(pairs));
 
-        // Room for 100: the search stops within a few tries of the refused pair.
-        CrossingStats few;
-        crossing::PairList tight(100);
-        EXPECT_FALSE(crossing::FindPairs(row.lines.data(), n, 0, tight, few));
-        EXPECT_LT(few.lineCrossCalls, 800);
+        crossing::PairList oneShort(pairs - 1);
+        EXPECT_FALSE(crossing::FindPairs(lines.data(), n, 0, oneShort, stats, threads));
     }
 }

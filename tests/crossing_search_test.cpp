@@ -50,24 +50,33 @@ TJwwEntLine Raw(double x1, double y1, double x2, double y2, int32_t crv = 0, int
     return s;
 }
 
-// Runs both searches and compares every event; returns the number of crossings.
+// Runs both searches and compares every event; returns the number of crossings. The
+// search runs with its cells on one thread, on two, and on more threads than cells in
+// most small inputs: each must give the nested loop's events in its order.
 int64_t ExpectSameAsReference(const Lines& lines, const std::string& what, double cell = 0) {
-    EventLog ref, fast;
+    EventLog ref;
     const int32_t n = static_cast<int32_t>(lines.size());
     FindCrossingsReference(lines.data(), n, ref);
-    FindCrossingsWithCellSize(lines.data(), n, fast, cell);
-    EXPECT_EQ(fast.crossings, ref.crossings) << what;
-    const size_t common = std::min(ref.events.size(), fast.events.size());
-    for (size_t k = 0; k < common; ++k) {
-        const auto& r = ref.events[k];
-        const auto& f = fast.events[k];
-        if (r.first != f.first || !SameBits(r.x, f.x) || !SameBits(r.y, f.y)) {
-            ADD_FAILURE() << what << ": event " << k << " differs: reference (" << r.first << ", " << r.x << ", "
-                          << r.y << "), fast (" << f.first << ", " << f.x << ", " << f.y << ")";
-            return ref.crossings;
+    for (unsigned threads : {1u, 2u, 7u}) {
+        const std::string run = what + ", " + std::to_string(threads) + " thread(s)";
+        EventLog fast;
+        FindCrossingsOnThreads(lines.data(), n, fast, cell, threads);
+        EXPECT_EQ(fast.crossings, ref.crossings) << run;
+        const size_t common = std::min(ref.events.size(), fast.events.size());
+        bool same = true;
+        for (size_t k = 0; k < common && same; ++k) {
+            const auto& r = ref.events[k];
+            const auto& f = fast.events[k];
+            if (r.first != f.first || !SameBits(r.x, f.x) || !SameBits(r.y, f.y)) {
+                ADD_FAILURE() << run << ": event " << k << " differs: reference (" << r.first << ", " << r.x
+                              << ", " << r.y << "), fast (" << f.first << ", " << f.x << ", " << f.y << ")";
+                same = false;
+            }
+        }
+        if (same) {
+            EXPECT_EQ(fast.events.size(), ref.events.size()) << run;
         }
     }
-    EXPECT_EQ(fast.events.size(), ref.events.size()) << what;
     return ref.crossings;
 }
 
@@ -421,6 +430,21 @@ TEST(CrossingSearch, EdgeCountsAndEmptyInput) {
         EXPECT_EQ(log.events.size(), row.events) << row.lines.size() << " segments";
         EXPECT_EQ(log.crossings, row.crossings) << row.lines.size() << " segments";
         ExpectSameAsReference(row.lines, "edge row");
+    }
+}
+
+// Many segments through one point (every pair crosses there) and a few more crossing
+// them elsewhere: one crowded cell next to quiet ones, with the same point found by
+// nearly every pair.
+TEST(CrossingSearch, ManySegmentsThroughOnePoint) {
+    for (const double cx : {0.0, 12345.678}) {
+        Lines lines;
+        for (int32_t i = 0; i < 300; ++i) {
+            const double a = 3.0 * i / 300;
+            lines.push_back(Raw(cx - 50 * std::cos(a), 7 - 50 * std::sin(a), cx + 50 * std::cos(a), 7 + 50 * std::sin(a)));
+        }
+        for (int32_t k = 0; k < 40; ++k) lines.push_back(Raw(cx - 60, -40 + 2.0 * k, cx + 60, -39 + 2.0 * k));
+        ExpectSameAsReference(lines, "star at " + std::to_string(cx));
     }
 }
 
