@@ -167,13 +167,13 @@ for t in "${targets[@]}"; do
   size=$(find "$corpus" -type f | wc -l)
   read -r c0 f0 <<<"${cov_start:-- -}"
   read -r c1 f1 <<<"${cov_end:-- -}"
-  rows+=("$(printf '%-10s %6d %11d %8d %8s %8s %8s %8s %7d %8d' "$t" "$secs" "$execs" $((execs / secs)) \
+  rows+=("$(printf '%-15s %6d %11d %8d %8s %8s %8s %8s %7d %8d' "$t" "$secs" "$execs" $((execs / secs)) \
     "$c0" "$f0" "$c1" "$f1" "$size" "${#found[@]}")")
   for f in "${found[@]}"; do findings_all+=("$t: $f"); done
 done
 
 echo "=== fuzz summary ($total s in all; corpus $corpus_root)"
-printf '%-10s %6s %11s %8s %8s %8s %8s %8s %7s %8s\n' target s executions exec/s "cov@0" "ft@0" cov ft corpus findings
+printf '%-15s %6s %11s %8s %8s %8s %8s %8s %7s %8s\n' target s executions exec/s "cov@0" "ft@0" cov ft corpus findings
 printf '%s\n' "${rows[@]}"
 if [ "${#findings_all[@]}" -gt 0 ]; then
   echo "findings:"
