@@ -46,7 +46,13 @@ private:
         std::vector<uint32_t> ends;  // where each line of the block ends
         bool hasNumbers = false;
     };
+#ifdef RQ62_MEM_BLOCK_BYTES
+    // The fuzz build's size: a block below AddressSanitizer's large-allocation size is
+    // reused instead of mapped afresh for every document (the size is not observable).
+    static constexpr size_t kBlockBytes = RQ62_MEM_BLOCK_BYTES;
+#else
     static constexpr size_t kBlockBytes = size_t{1} << 20;
+#endif
 
     char* Reserve(size_t bytes);
     void Close(char* end);

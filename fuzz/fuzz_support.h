@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -28,6 +29,7 @@
 
 #include "app/FormView.h"
 #include "app/Unit1.h"
+#include "exchange/JwwGaibu.h"
 #include "tests/support/Files.h"
 #include "tests/support/RecordingView.h"
 #include "tests/support/Text.h"
@@ -102,6 +104,48 @@ inline const ScratchDir& Scratch() {
     static const ScratchDir dir;
     return dir;
 }
+
+// A document that a check reads into on every execution. Each Fresh() gives a document
+// in the state of a newly made one, but the entity arrays keep the memory of the last
+// one: an array's first record makes it 1000 records long, which for texts and
+// dimensions is a block large enough that AddressSanitizer maps fresh pages for it (and
+// unmaps them again) on every execution; that cost far more than the checks themselves.
+// Only the memory is carried over, never a record (the arrays are emptied), and the
+// fuzz build annotates std::vector, so that a read in the unused part is still caught.
+class ReusedDocument {
+public:
+    TJGdata& Fresh() {
+        auto next = std::make_unique<TJGdata>();
+        if (doc_) {
+            TJGdata& o = *doc_;
+            const auto carry = [](auto& from, auto& to) {
+                from.clear();
+                to = std::move(from);
+            };
+            carry(o.EntNo, next->EntNo);
+            carry(o.EntLine, next->EntLine);
+            carry(o.EntCirc, next->EntCirc);
+            carry(o.EntArc, next->EntArc);
+            carry(o.EntText, next->EntText);
+            carry(o.EntPnt, next->EntPnt);
+            carry(o.EntMark, next->EntMark);
+            carry(o.EntDim, next->EntDim);
+            carry(o.EntBlk, next->EntBlk);
+            carry(o.EntSld2, next->EntSld2);
+            carry(o.EntSld3, next->EntSld3);
+            carry(o.EntSld4, next->EntSld4);
+            carry(o.EntSldC, next->EntSldC);
+            carry(o.EntSldE, next->EntSldE);
+            carry(o.EntSldO, next->EntSldO);
+            carry(o.EntSldG, next->EntSldG);
+        }
+        doc_ = std::move(next);
+        return *doc_;
+    }
+
+private:
+    std::unique_ptr<TJGdata> doc_;
+};
 
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;

@@ -10,6 +10,11 @@
 //   both axes kept, in that order, at the printed coordinates, on the host's current
 //   layer, in the chosen colour, with the marker's kind and magnification;
 // - the settings file is rewritten with the controls' values.
+// In curve mode (fuzz/headless_curves_check.h) the answer goes on, after those points,
+// with the distinct crossings that involve a circle or an arc, in the literal curve
+// loop's order, each dropped when within 1e-10 of any point before it; so it begins with
+// exactly the default mode's points. The status line counts segments, and in curve mode
+// circles and arcs.
 #pragma once
 
 #include <algorithm>
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "crossing/CrossingSearch.h"
+#include "crossing/CurveReference.h"
 #include "exchange/JwwGaibu.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/settings_check.h"
@@ -30,7 +36,7 @@ namespace fuzzcheck {
 // The crossings of the pair loop with the documented dedupe: a point is dropped when
 // an earlier kept one lies within 1e-10 on both axes (so a non-finite one never is).
 // Kept points are ordered by x, so a query looks only at those whose x is close.
-class DistinctCrossings final : public CrossingVisitor {
+class DistinctCrossings final : public CrossingVisitor, public curves::CurvePointVisitor {
 public:
     std::vector<std::pair<double, double>> points;
 
@@ -57,7 +63,8 @@ inline std::string FixedSettings(uint8_t which) {
                       : "\xEF\xBB\xBF" "120\r\n80\r\n1\r\n2\r\n2.5\r\n11\r\n";
 }
 
-inline std::string CheckHeadless(const uint8_t* data, size_t size) {
+// The flow in the default mode or, with `curveMode`, in curve mode.
+inline std::string CheckFlow(const uint8_t* data, size_t size, bool curveMode) {
     if (size == 0) return {};
     const std::filesystem::path dir = Scratch().Fresh("headless");
     const std::filesystem::path temp = dir / "JWC_TEMP.TXT";
@@ -78,21 +85,29 @@ inline std::string CheckHeadless(const uint8_t* data, size_t size) {
     WriteBytes(temp, bytes);
 
     // What the host's file holds and what the answer must say.
-    TJGdata host;
+    static ReusedDocument hostDoc, answerDoc;
+    TJGdata& host = hostDoc.Fresh();
     host.OpenTempFile(temp.u16string());
     DistinctCrossings expected;
     FindCrossingsReference(host.EntLine.data(), host.EntLineN, expected);
+    if (curveMode) curves::FindCurveCrossingsReference(host.EntLine.data(), curves::CurveInputFromDocument(host), expected);
     const SettingsValues loaded = ReferenceSettings(dat);
 
     FormOnView f(dir);
+    f.Form.CurveMode = curveMode;
     f.Form.FormShow();
     if (f.Form.JG == nullptr || f.Form.JG->EntLineN != host.EntLineN)
         return Fail() << "the form read a different drawing";
     if (std::string bad = CheckShownControls(f.View, loaded); !bad.empty()) return "shown: " + bad;
+    std::u16string status = u"線分：" + MyFunc::IntStr(host.EntLineN);
+    if (curveMode) status += u"　円・円弧：" + MyFunc::IntStr(host.EntCircN + host.EntArcN);
+    if (f.View.Painted.empty() || f.View.Painted.back() != status)
+        return Fail() << "status " << (f.View.Painted.empty() ? u"(none)" : f.View.Painted.back()) << ", expected "
+                      << status;
     f.Form.Button1Click();
     if (f.Form.JG != nullptr) return Fail() << "the document outlived the run";
 
-    TJGdata answer;
+    TJGdata& answer = answerDoc.Fresh();
     if (!answer.OpenTempFile(temp.u16string())) return Fail() << "the answer does not read back";
     if (answer.MojiCode != host.MojiCode) return Fail() << "answer in UTF-8: " << answer.MojiCode;
     const bool markers = f.View.Radio2;
@@ -132,5 +147,7 @@ inline std::string CheckHeadless(const uint8_t* data, size_t size) {
     }
     return CheckSavedSettings(dat, f.View);
 }
+
+inline std::string CheckHeadless(const uint8_t* data, size_t size) { return CheckFlow(data, size, false); }
 
 }  // namespace fuzzcheck

@@ -61,6 +61,30 @@ DRAWING = "\r\n".join([
 EDGES = b" 0 0 10 10\r 0 10 10 0\n 5\t0 5 10\r\n\x83\r\n 1 1 2 2 \r\n\"=x\r\n 1e4 2e-4 +3 -4"
 
 
+# Segments among circles, arcs and ellipses: crossings of a segment and a curve, of two
+# curves, a tangency, an arc's end, and curve crossings on points found before (the
+# diagonals' crossing, the two circles' touching point).
+CURVES = "\r\n".join([
+    "hk 0",
+    "ly3 1",
+    " 0 0 100 100",
+    " 0 100 100 0",
+    " 20 50 80 50",
+    "ci 50 50 20",
+    "ci 90 50 20",
+    "ci 60 50 10",
+    "ci 50 50 30 0 90 1 0",
+    " 0 80 100 80",
+    "ci 50 20 30 0 360 0.5 30",
+    "ci 20 80 15 200 340 0.4 0",
+    "pl",
+    " 10 10 40 5",
+    " 40 5 60 30",
+    "#",
+    "",
+]) + "\r\n"
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -128,6 +152,12 @@ def seeds():
         "markers-utf8": b"\x05" + DRAWING.encode("utf-8"),
         "own-settings": b"\x0c" + bytes([len(OWN_SETTINGS)]) + OWN_SETTINGS + plain,
     }
+    # The same layout as the headless target's, run in curve mode.
+    s["headless_curves"] = {
+        "points-cp932": b"\x00" + CURVES.encode("cp932"),
+        "markers-utf8": b"\x05" + CURVES.encode("utf-8"),
+        "every-kind-utf16le": b"\x02" + DRAWING.encode("utf-16-le"),
+    }
     return s
 
 
@@ -135,7 +165,8 @@ def main():
     regression = {"reader": ["cp932", "utf16be", "large"],
                   "roundtrip": ["utf8-polylines", "utf16le-polylines-overrides"], "settings": ["markers", "odd-values"],
                   "numbers": ["texts", "values"], "tokenizer": ["host-lines", "many-words"],
-                  "crossings": ["cross", "edges"], "headless": ["points-cp932", "markers-utf8"]}
+                  "crossings": ["cross", "edges"], "headless": ["points-cp932", "markers-utf8"],
+                  "headless_curves": ["points-cp932", "markers-utf8"]}
     for target, files in seeds().items():
         for name, data in files.items():
             # The large reader input is replayed by the tests only (see fuzz/reader_fuzz.cpp).

@@ -26,17 +26,25 @@ namespace fuzzcheck {
 
 // Every value of a document that reading can set, as text: one line per value or table,
 // doubles as their bits. Built in one string, since a large file holds a million values.
+// Unreadable, it holds the raw bytes of each value instead (strings after their length),
+// which tells two documents apart just as well at a fraction of the cost; the readable
+// form is made only to say where two documents differ.
 class DocDump {
 public:
+    explicit DocDump(bool readable) : readable_(readable) {}
+
     std::string text;
 
     DocDump& Name(const char* name) {
         text += '\n';
-        text += name;
-        text += '=';
+        if (readable_) {
+            text += name;
+            text += '=';
+        }
         return *this;
     }
     DocDump& operator<<(double v) {
+        if (!readable_) return Raw(Bits(v));
         static constexpr char kHex[] = "0123456789abcdef";
         const uint64_t b = Bits(v);
         for (int shift = 60; shift >= 0; shift -= 4) text += kHex[(b >> shift) & 15];
@@ -44,6 +52,7 @@ public:
         return *this;
     }
     DocDump& operator<<(int32_t v) {
+        if (!readable_) return Raw(v);
         char buf[16];
         const auto r = std::to_chars(buf, buf + sizeof buf, v);
         text.append(buf, r.ptr);
@@ -56,6 +65,11 @@ public:
         return *this;
     }
     DocDump& operator<<(const std::u16string& v) {
+        if (!readable_) {
+            Raw(v.size());
+            text.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(char16_t));
+            return *this;
+        }
         text += Fail::Show(v);
         text += ',';
         return *this;
@@ -68,10 +82,19 @@ public:
         return *this << t.att << t.no << t.cc << t.cn << t.mw << t.mh << t.md << t.x1 << t.y1 << t.x2 << t.y2 << t.fo
                      << t.st;
     }
+
+private:
+    template <class T>
+    DocDump& Raw(const T& v) {
+        text.append(reinterpret_cast<const char*>(&v), sizeof v);
+        return *this;
+    }
+
+    bool readable_;
 };
 
-inline std::string Dump(const TJGdata& d) {
-    DocDump o;
+inline std::string Dump(const TJGdata& d, bool readable = true) {
+    DocDump o(readable);
     o.Name("header") << d.MojiCode << d.Jikukaku << d.ZumenFile << d.ZumenXsize << d.ZumenYsize << d.Zusun
                      << d.AreaX1 << d.AreaY1 << d.AreaX2 << d.AreaY2;
     o.Name("LGrpScale");
@@ -267,18 +290,19 @@ inline std::string CheckReader(const uint8_t* data, size_t size, bool allowLarge
     }
     WriteBytes(file, bytes);
 
-    TJGdata fast;
+    static ReusedDocument fastDoc, generalDoc;
+    TJGdata& fast = fastDoc.Fresh();
     const bool fastOk = fast.OpenTempFile(file.u16string());
     platform::TextLines lines;
     const bool linesOk = platform::LoadTextLines(file.u16string(), lines);
     if (fastOk != linesOk) return Fail() << "OpenTempFile " << fastOk << ", LoadTextLines " << linesOk;
-    TJGdata general;
+    TJGdata& general = generalDoc.Fresh();
     if (linesOk) {
         general.MojiCode = lines.encoding == platform::TextEncoding::Utf8Bom;
         for (size_t k = 0; k < lines.Count(); ++k) general.ReadTempLine(lines.Line(k));
     }
-    if (std::string diff = FirstDifference(Dump(fast), Dump(general)); !diff.empty())
-        return Fail() << "OpenTempFile and the line-by-line reading differ at " << diff;
+    if (Dump(fast, false) != Dump(general, false))
+        return Fail() << "OpenTempFile and the line-by-line reading differ at " << FirstDifference(Dump(fast), Dump(general));
     return CheckConsistent(fast);
 }
 

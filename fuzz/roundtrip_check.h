@@ -60,7 +60,8 @@ inline std::string CheckSavedAnswer(TJGdata& d, const std::filesystem::path& fil
         return Fail() << "answer has " << back.Count() << " lines, buffer " << expected.size();
     for (size_t k = 0; k < expected.size(); ++k)
         if (back.Line(k) != expected[k]) return Fail() << "answer line " << k << ": " << back.Line(k) << " vs " << expected[k];
-    TJGdata again;
+    static ReusedDocument againDoc;
+    TJGdata& again = againDoc.Fresh();
     if (!again.OpenTempFile(path)) return Fail() << "the reader does not read the answer back";
     return CheckConsistent(again);
 }
@@ -73,7 +74,8 @@ inline std::string CheckRoundTrip(const uint8_t* data, size_t size) {
     bytes.append(reinterpret_cast<const char*>(data + 1), size - 1);
     WriteBytes(file, bytes);
 
-    TJGdata doc;
+    static ReusedDocument reused;
+    TJGdata& doc = reused.Fresh();
     doc.OpenTempFile(file.u16string());
     doc.S_Init();
     const bool curves = data[0] & 4;

@@ -38,7 +38,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 [[ "$total" =~ ^[0-9]+$ ]] && [ "$total" -ge 1 ] || usage
-targets=(reader roundtrip settings numbers tokenizer crossings headless curves)
+targets=(reader roundtrip settings numbers tokenizer crossings headless headless_curves curves)
 share=$((total / ${#targets[@]}))
 [ "$share" -ge 1 ] || share=1
 
@@ -77,6 +77,7 @@ for f in tests/data/reader/*.txt tests/data/entall/*.txt tests/data/app/*/*/JWC_
   seed roundtrip "fixture-$n" 000 "$f"
   seed headless "points-$n" 000 "$f"
   seed headless "markers-$n" 004 "$f"
+  seed headless_curves "points-$n" 000 "$f"
   seed tokenizer "fixture-$n" 001 "$f" lines_as_0xff
   seed numbers "fixture-$n" 000 "$f" tokens_per_line
 done
@@ -101,7 +102,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}"
 max_len() {
   case "$1" in
     reader | roundtrip) echo 16384 ;;
-    headless) echo 4096 ;;
+    headless | headless_curves) echo 4096 ;;
     crossings) echo 321 ;;  # the selector byte and 64 segments of 5 bytes
     curves) echo 113 ;;  # the selector byte and 16 entities of 7 bytes
     *) echo 4096 ;;
@@ -119,7 +120,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$out/seeds/$t"
   args=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -max_len="$(max_len "$t")"
         -artifact_prefix="$out/findings/$t-")
-  case "$t" in reader | roundtrip | headless) args+=(-dict=fuzz/reader.dict) ;; esac
+  case "$t" in reader | roundtrip | headless*) args+=(-dict=fuzz/reader.dict) ;; esac
   echo "=== fuzzing $t for $share s (corpus $corpus)"
   start=$SECONDS
   deadline=$((SECONDS + share))
@@ -167,13 +168,13 @@ for t in "${targets[@]}"; do
   size=$(find "$corpus" -type f | wc -l)
   read -r c0 f0 <<<"${cov_start:-- -}"
   read -r c1 f1 <<<"${cov_end:-- -}"
-  rows+=("$(printf '%-10s %6d %11d %8d %8s %8s %8s %8s %7d %8d' "$t" "$secs" "$execs" $((execs / secs)) \
+  rows+=("$(printf '%-15s %6d %11d %8d %8s %8s %8s %8s %7d %8d' "$t" "$secs" "$execs" $((execs / secs)) \
     "$c0" "$f0" "$c1" "$f1" "$size" "${#found[@]}")")
   for f in "${found[@]}"; do findings_all+=("$t: $f"); done
 done
 
 echo "=== fuzz summary ($total s in all; corpus $corpus_root)"
-printf '%-10s %6s %11s %8s %8s %8s %8s %8s %7s %8s\n' target s executions exec/s "cov@0" "ft@0" cov ft corpus findings
+printf '%-15s %6s %11s %8s %8s %8s %8s %8s %7s %8s\n' target s executions exec/s "cov@0" "ft@0" cov ft corpus findings
 printf '%s\n' "${rows[@]}"
 if [ "${#findings_all[@]}" -gt 0 ]; then
   echo "findings:"

@@ -12,6 +12,7 @@
 #include "fuzz/crossings_check.h"
 #include "fuzz/curves_check.h"
 #include "fuzz/headless_check.h"
+#include "fuzz/headless_curves_check.h"
 #include "fuzz/numbers_check.h"
 #include "fuzz/reader_check.h"
 #include "fuzz/roundtrip_check.h"
@@ -36,7 +37,7 @@ const Target kTargets[] = {
     {"roundtrip", fuzzcheck::CheckRoundTrip}, {"settings", fuzzcheck::CheckSettings},
     {"numbers", fuzzcheck::CheckNumbers},     {"tokenizer", fuzzcheck::CheckTokenizer},
     {"crossings", fuzzcheck::CheckCrossings}, {"headless", fuzzcheck::CheckHeadless},
-    {"curves", fuzzcheck::CheckCurves},
+    {"headless_curves", fuzzcheck::CheckHeadlessCurves}, {"curves", fuzzcheck::CheckCurves},
 };
 
 class FuzzRegressions : public testing::TestWithParam<Target> {};
