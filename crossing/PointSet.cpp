@@ -1,5 +1,6 @@
 // PointSet: the "is this crossing new?" test of AddPoint through a hash grid, with the
 // same answers as comparing against every recorded point with SamePoint.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -21,6 +22,34 @@ constexpr double kSingleCellLimit = 0x1p32;
 // [v - kWindow, v + kWindow] even after those two sums are rounded.
 constexpr double kWindow = 1.5e-10;
 
+// A record of the sorted pass: the high half of a cell's hash, then a flag set when the
+// record is a probe (a point looking into a neighbouring cell its window reaches) rather
+// than the point's own cell, then the point's index.
+constexpr uint64_t kProbe = 0x80000000u;
+constexpr uint64_t kIndexMask = 0x7FFFFFFFu;
+// A closed cell with more points than this goes to the table instead of a linear scan.
+constexpr size_t kLocalMax = 64;
+
+// Stable radix sort on the high half: records of one cell stay in the order made, which
+// is the points' order.
+void SortByHighHalf(std::vector<uint64_t>& a, std::vector<uint64_t>& tmp) {
+    tmp.resize(a.size());
+    constexpr int kShifts[] = {32, 43, 54};
+    std::vector<size_t> count(size_t{1} << 11);
+    for (const int shift : kShifts) {
+        std::fill(count.begin(), count.end(), size_t{0});
+        for (uint64_t r : a) ++count[(r >> shift) & 0x7FF];
+        size_t sum = 0;
+        for (size_t& c : count) {
+            const size_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (uint64_t r : a) tmp[count[(r >> shift) & 0x7FF]++] = r;
+        a.swap(tmp);
+    }
+}
+
 uint32_t Head(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
 uint64_t Tag(uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
 
@@ -41,6 +70,17 @@ void PointSet::Clear() {
 int64_t PointSet::AxisKey(double v) {
     if (std::fabs(v) < kFineLimit) return static_cast<int64_t>(std::floor(v * kCellScale));
     return static_cast<int64_t>(std::bit_cast<uint64_t>(v));
+}
+
+// The key ranges to look at on an axis. Keys are monotone in the coordinate, so a point
+// inside the window has a key inside the range.
+void PointSet::KeyRange(double v, int64_t& k0, int64_t& k1) {
+    if (std::fabs(v) < kSingleCellLimit) {
+        k0 = AxisKey(v - kWindow);
+        k1 = AxisKey(v + kWindow);
+    } else {
+        k0 = k1 = AxisKey(v);
+    }
 }
 
 uint64_t PointSet::Hash(int64_t kx, int64_t ky) {
@@ -93,21 +133,9 @@ bool PointSet::IsNew(double x, double y) const {
     // Not a number or infinite: every difference with it is NaN or infinite, so SamePoint
     // is false against everything; Add leaves it out of the grid, changing no later answer.
     if (!std::isfinite(x) || !std::isfinite(y)) return true;
-    // The key ranges to look at on each axis. Keys are monotone in the coordinate, so a
-    // point inside the window has a key inside the range.
     int64_t kx0, kx1, ky0, ky1;
-    if (std::fabs(x) < kSingleCellLimit) {
-        kx0 = AxisKey(x - kWindow);
-        kx1 = AxisKey(x + kWindow);
-    } else {
-        kx0 = kx1 = AxisKey(x);
-    }
-    if (std::fabs(y) < kSingleCellLimit) {
-        ky0 = AxisKey(y - kWindow);
-        ky1 = AxisKey(y + kWindow);
-    } else {
-        ky0 = ky1 = AxisKey(y);
-    }
+    KeyRange(x, kx0, kx1);
+    KeyRange(y, ky0, ky1);
     for (int64_t kx = kx0; kx <= kx1; ++kx) {
         for (int64_t ky = ky0; ky <= ky1; ++ky) {
             if (CellHasMatch(kx, ky, x, y)) return false;
@@ -140,4 +168,99 @@ bool PointSet::Insert(double x, double y) {
     own_[index] = T1pField{x, y, 0};
     Add(static_cast<uint32_t>(index));
     return true;
+}
+
+// Why the sorted pass decides as the table does: a point j within 1e-10 of point i has
+// its own cell among the cells of i's window (the invariant IsNew relies on), and i has
+// its own among j's, the rule being symmetric. Each point makes one record for its own
+// cell and one probe for each other cell of its window, and the records are sorted by
+// cell. So when two points of different cells match, each cell's group holds a probe
+// of the other: a group without probes is closed (every point that can match one of its
+// points is in it) and is decided on its own, in the points' order. The points of the
+// groups with probes form a closed set too and go through a table, in order. A hash
+// collision only merges groups, which keeps every group closed.
+void PointSet::KeepFirstDistinct(const T1pList& points, size_t n, std::vector<uint8_t>& keep) {
+    keep.assign(n, 0);
+    if (n > kIndexMask) {  // beyond the records' index field: the table alone
+        PointSet set(points);
+        for (size_t k = 0; k < n; ++k) {
+            if (!set.IsNew(points[k].x, points[k].y)) continue;
+            keep[k] = 1;
+            set.Add(static_cast<uint32_t>(k));
+        }
+        return;
+    }
+    const auto cellTag = [](int64_t kx, int64_t ky) { return Hash(kx, ky) & 0xFFFFFFFF00000000ull; };
+    size_t records = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const double x = points[k].x, y = points[k].y;
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        int64_t kx0, kx1, ky0, ky1;
+        KeyRange(x, kx0, kx1);
+        KeyRange(y, ky0, ky1);
+        records += static_cast<size_t>((kx1 - kx0 + 1) * (ky1 - ky0 + 1));
+    }
+    std::vector<uint64_t> recs, tmp;
+    recs.reserve(records);
+    for (size_t k = 0; k < n; ++k) {
+        const double x = points[k].x, y = points[k].y;
+        // Never equal to anything (see IsNew): new, and in no cell.
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            keep[k] = 1;
+            continue;
+        }
+        const int64_t hx = AxisKey(x), hy = AxisKey(y);
+        recs.push_back(cellTag(hx, hy) | k);
+        int64_t kx0, kx1, ky0, ky1;
+        KeyRange(x, kx0, kx1);
+        KeyRange(y, ky0, ky1);
+        for (int64_t kx = kx0; kx <= kx1; ++kx)
+            for (int64_t ky = ky0; ky <= ky1; ++ky)
+                if (kx != hx || ky != hy) recs.push_back(cellTag(kx, ky) | kProbe | k);
+    }
+    SortByHighHalf(recs, tmp);
+    std::vector<uint64_t>().swap(tmp);
+
+    const auto groupEnd = [&](size_t g) {
+        size_t e = g + 1;
+        while (e < recs.size() && (recs[e] >> 32) == (recs[g] >> 32)) ++e;
+        return e;
+    };
+    // Closed cells decided in place, the rest gathered for the table.
+    std::vector<uint32_t> rest, kept;
+    for (size_t g = 0; g < recs.size();) {
+        const size_t e = groupEnd(g);
+        size_t homes = 0;
+        bool closed = true;
+        for (size_t r = g; r < e; ++r) {
+            if (recs[r] & kProbe) closed = false;
+            else ++homes;
+        }
+        if (closed && homes == 1) {
+            keep[recs[g] & kIndexMask] = 1;  // alone within its window: no need to look at it
+        } else if (closed && homes <= kLocalMax) {
+            kept.clear();
+            for (size_t r = g; r < e; ++r) {
+                const uint32_t i = static_cast<uint32_t>(recs[r] & kIndexMask);
+                const T1pField& p = points[i];
+                bool seen = false;
+                for (uint32_t j : kept)
+                    if (MyFunc::SamePoint(p.x, p.y, points[j].x, points[j].y)) {
+                        seen = true;
+                        break;
+                    }
+                if (seen) continue;
+                keep[i] = 1;
+                kept.push_back(i);
+            }
+        } else {
+            for (size_t r = g; r < e; ++r)
+                if (!(recs[r] & kProbe)) rest.push_back(static_cast<uint32_t>(recs[r] & kIndexMask));
+        }
+        g = e;
+    }
+    std::vector<uint64_t>().swap(recs);
+    std::sort(rest.begin(), rest.end());
+    PointSet set;
+    for (uint32_t i : rest) keep[i] = set.Insert(points[i].x, points[i].y) ? 1 : 0;
 }
