@@ -30,25 +30,10 @@ constexpr uint64_t kIndexMask = 0x7FFFFFFFu;
 // A closed cell with more points than this goes to the table instead of a linear scan.
 constexpr size_t kLocalMax = 64;
 
-// Stable radix sort on the high half: records of one cell stay in the order made, which
-// is the points' order.
-void SortByHighHalf(std::vector<uint64_t>& a, std::vector<uint64_t>& tmp) {
-    tmp.resize(a.size());
-    constexpr int kShifts[] = {32, 43, 54};
-    std::vector<size_t> count(size_t{1} << 11);
-    for (const int shift : kShifts) {
-        std::fill(count.begin(), count.end(), size_t{0});
-        for (uint64_t r : a) ++count[(r >> shift) & 0x7FF];
-        size_t sum = 0;
-        for (size_t& c : count) {
-            const size_t here = c;
-            c = sum;
-            sum += here;
-        }
-        for (uint64_t r : a) tmp[count[(r >> shift) & 0x7FF]++] = r;
-        a.swap(tmp);
-    }
-}
+// Records are placed by the top bits of their cell's hash as they are made, then each
+// bucket is sorted on its own: no second array, and a bucket is small enough for the
+// caches.
+constexpr int kBucketBits = 12;
 
 uint32_t Head(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
 uint64_t Tag(uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
@@ -190,74 +175,66 @@ void PointSet::KeepFirstDistinct(const T1pList& points, size_t n, std::vector<ui
         }
         return;
     }
-    const auto cellTag = [](int64_t kx, int64_t ky) { return Hash(kx, ky) & 0xFFFFFFFF00000000ull; };
-    size_t records = 0;
-    for (size_t k = 0; k < n; ++k) {
+    // Calls f with each record of point k: its own cell, then a probe for each other
+    // cell of its window. A point that is not finite never equals anything (see IsNew):
+    // it is new and has no record.
+    const auto forEachRecord = [&](size_t k, auto&& f) {
         const double x = points[k].x, y = points[k].y;
-        if (!std::isfinite(x) || !std::isfinite(y)) continue;
-        int64_t kx0, kx1, ky0, ky1;
-        KeyRange(x, kx0, kx1);
-        KeyRange(y, ky0, ky1);
-        records += static_cast<size_t>((kx1 - kx0 + 1) * (ky1 - ky0 + 1));
-    }
-    std::vector<uint64_t> recs, tmp;
-    recs.reserve(records);
-    for (size_t k = 0; k < n; ++k) {
-        const double x = points[k].x, y = points[k].y;
-        // Never equal to anything (see IsNew): new, and in no cell.
-        if (!std::isfinite(x) || !std::isfinite(y)) {
-            keep[k] = 1;
-            continue;
-        }
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
         const int64_t hx = AxisKey(x), hy = AxisKey(y);
-        recs.push_back(cellTag(hx, hy) | k);
+        f((Hash(hx, hy) & 0xFFFFFFFF00000000ull) | k);
         int64_t kx0, kx1, ky0, ky1;
         KeyRange(x, kx0, kx1);
         KeyRange(y, ky0, ky1);
         for (int64_t kx = kx0; kx <= kx1; ++kx)
             for (int64_t ky = ky0; ky <= ky1; ++ky)
-                if (kx != hx || ky != hy) recs.push_back(cellTag(kx, ky) | kProbe | k);
-    }
-    SortByHighHalf(recs, tmp);
-    std::vector<uint64_t>().swap(tmp);
-
-    const auto groupEnd = [&](size_t g) {
-        size_t e = g + 1;
-        while (e < recs.size() && (recs[e] >> 32) == (recs[g] >> 32)) ++e;
-        return e;
+                if (kx != hx || ky != hy) f((Hash(kx, ky) & 0xFFFFFFFF00000000ull) | kProbe | k);
+        return true;
     };
-    // Closed cells decided in place, the rest gathered for the table.
+    const auto bucketOf = [](uint64_t rec) { return static_cast<size_t>(rec >> (64 - kBucketBits)); };
+    std::vector<size_t> start((size_t{1} << kBucketBits) + 1, 0);
+    for (size_t k = 0; k < n; ++k)
+        if (!forEachRecord(k, [&](uint64_t rec) { ++start[bucketOf(rec) + 1]; })) keep[k] = 1;
+    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    std::vector<uint64_t> recs(start.back());
+    std::vector<size_t> fill(start.begin(), start.end() - 1);
+    for (size_t k = 0; k < n; ++k) forEachRecord(k, [&](uint64_t rec) { recs[fill[bucketOf(rec)]++] = rec; });
+    // Closed cells decided in place, the rest gathered for the table. A cell's records
+    // all lie in one bucket, sorted while it is in the caches; whole records compared:
+    // by cell, then a cell's own points before its probes, each in the points' order.
     std::vector<uint32_t> rest, kept;
-    for (size_t g = 0; g < recs.size();) {
-        const size_t e = groupEnd(g);
-        size_t homes = 0;
-        bool closed = true;
-        for (size_t r = g; r < e; ++r) {
-            if (recs[r] & kProbe) closed = false;
-            else ++homes;
-        }
-        if (closed && homes == 1) {
-            keep[recs[g] & kIndexMask] = 1;  // alone within its window: no need to look at it
-        } else if (closed && homes <= kLocalMax) {
-            kept.clear();
-            for (size_t r = g; r < e; ++r) {
-                const uint32_t i = static_cast<uint32_t>(recs[r] & kIndexMask);
-                const T1pField& p = points[i];
-                bool seen = false;
-                for (uint32_t j : kept)
-                    if (MyFunc::SamePoint(p.x, p.y, points[j].x, points[j].y)) {
-                        seen = true;
-                        break;
-                    }
-                if (seen) continue;
-                keep[i] = 1;
-                kept.push_back(i);
+    for (size_t b = 0; b + 1 < start.size(); ++b) {
+        const auto first = recs.begin() + static_cast<std::ptrdiff_t>(start[b]);
+        std::sort(first, recs.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
+        for (size_t g = start[b], e; g < start[b + 1]; g = e) {
+            size_t homes = 0;
+            bool closed = true;
+            for (e = g; e < start[b + 1] && (recs[e] >> 32) == (recs[g] >> 32); ++e) {
+                if (recs[e] & kProbe) closed = false;
+                else ++homes;
             }
-        } else {
-            for (size_t r = g; r < e; ++r)
-                if (!(recs[r] & kProbe)) rest.push_back(static_cast<uint32_t>(recs[r] & kIndexMask));
+            if (closed && homes == 1) {
+                keep[recs[g] & kIndexMask] = 1;  // alone within its window: no need to look at it
+            } else if (closed && homes <= kLocalMax) {
+                kept.clear();
+                for (size_t r = g; r < e; ++r) {
+                    const uint32_t i = static_cast<uint32_t>(recs[r] & kIndexMask);
+                    const T1pField& p = points[i];
+                    bool seen = false;
+                    for (uint32_t j : kept)
+                        if (MyFunc::SamePoint(p.x, p.y, points[j].x, points[j].y)) {
+                            seen = true;
+                            break;
+                        }
+                    if (seen) continue;
+                    keep[i] = 1;
+                    kept.push_back(i);
+                }
+            } else {
+                for (size_t r = g; r < e; ++r)
+                    if (!(recs[r] & kProbe)) rest.push_back(static_cast<uint32_t>(recs[r] & kIndexMask));
+            }
         }
-        g = e;
     }
     std::vector<uint64_t>().swap(recs);
     std::sort(rest.begin(), rest.end());
