@@ -611,7 +611,7 @@ void PrintFaultAndGrowthTargets(const std::vector<Row>& rows, bool growth) {
     }
     faults.Print();
     if (!growth) return;
-    Target time("job time grows <= 11x from 1e6 to 1e7 (plan, random-short)");
+    Target time("job time (wall and CPU) grows <= 11x from 1e6 to 1e7 (plan, random-short)");
     Target peak("job peak grows <= 10.5x from 1e6 to 1e7 (plan, random-short)");
     for (const char* shape : kGrowthShapes) {
         const Row* a = RowAt(rows, shape, kGrowthFrom);
@@ -621,11 +621,13 @@ void PrintFaultAndGrowthTargets(const std::vector<Row>& rows, bool growth) {
             peak.Unknown(std::string(shape) + ": no row at both sizes");
             continue;
         }
+        // Wall time alone misleads on a shared machine: both it and the CPU time must stay within.
         const double t = b->job.seconds / std::max(a->job.seconds, 1e-9);
+        const double cpu = (b->job.user + b->job.sys) / std::max(a->job.user + a->job.sys, 1e-9);
         const double m = b->job.peakMB / std::max(a->job.peakMB, 1e-9);
-        const std::string tnote = std::string(shape) + ": " + Format("%.2fx", t);
+        const std::string tnote = std::string(shape) + ": " + Format("%.2fx wall, ", t) + Format("%.2fx CPU", cpu);
         const std::string mnote = std::string(shape) + ": " + Format("%.2fx", m);
-        if (t <= 11) time.Met(tnote);
+        if (t <= 11 && cpu <= 11) time.Met(tnote);
         else time.Missed(tnote);
         if (m <= 10.5) peak.Met(mnote);
         else peak.Missed(mnote);
