@@ -54,7 +54,7 @@ public:
     void FirstSegment(int32_t i) override {
         Form.SetLabelMCount(i + 1, N, i == 0 || i == N - 2);
     }
-    void Crossing(double cx, double cy) override { Form.AddPoint(cx, cy); }
+    void Crossing(double cx, double cy) override { Form.AddFound(cx, cy); }
 
 private:
     TForm1& Form;
@@ -65,7 +65,7 @@ private:
 class TForm1::CurveRunVisitor final : public curves::CurvePointVisitor {
 public:
     explicit CurveRunVisitor(TForm1& form) : Form(form) {}
-    void Crossing(double x, double y) override { Form.AddPoint(x, y); }
+    void Crossing(double x, double y) override { Form.AddFound(x, y); }
 
 private:
     TForm1& Form;
@@ -181,7 +181,8 @@ void TForm1::RunGaibuProc() {
 
     pnt.resize(0);
     pnn = 0;
-    Emitted = std::make_unique<PointSet>(pnt);
+    Found = 0;
+    Emitted.reset();
     SetLabelM(u"線分データ参照中です", true);
 
     const int32_t n = jg.EntLineN;
@@ -192,11 +193,11 @@ void TForm1::RunGaibuProc() {
         }
         // After the segments, so that the default answer is always this mode's beginning.
         if (CurveMode) RunCurvePass();
+        EmitDistinct();
     } catch (const std::bad_alloc&) {
         // More crossings than memory holds (a 32-bit process reaches this first): as for
         // a drawing too large to read, the answer holds the attributes and no point, so
         // that the host's drawing stays as it was.
-        Emitted.reset();
         pnt.resize(0);
         pnn = 0;
         jg.StopJwwGaibu();
@@ -205,6 +206,7 @@ void TForm1::RunGaibuProc() {
     }
 
     pnt.resize(0);
+    Found = 0;
     Emitted.reset();
     SetLabelM(u"ファイル生成中です", true);
     jg.SaveTempFile(AppDir + u"JWC_TEMP.TXT");
@@ -219,6 +221,35 @@ void TForm1::RunCurvePass() {
     curves::FindCurveCrossings(jg.EntLine.data(), in, visitor);
 }
 
+void TForm1::AddFound(double x, double y) {
+    if (Found % 100 == 0) pnt.resize(Found + 100);
+    pnt[Found] = T1pField{x, y, 0};
+    ++Found;
+}
+
+// The points AddPoint would have kept, in the order found: the same answer, with the
+// dedupe made in one sorted pass instead of a table probe per crossing.
+void TForm1::EmitDistinct() {
+    std::vector<uint8_t> keep;
+    PointSet::KeepFirstDistinct(pnt, Found, keep);
+    for (size_t k = 0; k < keep.size(); ++k) {
+        if (!keep[k]) continue;
+        ++pnn;
+        SendPoint(pnt[k].x, pnt[k].y);
+    }
+}
+
+void TForm1::SendPoint(double x, double y) {
+    if (!JG) return;
+    if (stp == 0) {
+        JG->S_Ten(x, y);
+    } else {
+        // The marker code is -(kind + 1); computed wide so that no kind index overflows.
+        const auto cod = static_cast<int32_t>(-(static_cast<int64_t>(tm1) + 1));
+        JG->S_Mark(x, y, tm2, 0, cod);
+    }
+}
+
 void TForm1::AddPoint(double x, double y) {
     if (!Emitted) {
         // Called outside a run: the set starts from the points recorded so far.
@@ -231,14 +262,7 @@ void TForm1::AddPoint(double x, double y) {
     if (pnn % 100 == 1) pnt.resize(static_cast<size_t>(pnn) + 99);
     pnt[static_cast<size_t>(pnn) - 1] = T1pField{x, y, 0};
     Emitted->Add(static_cast<uint32_t>(pnn - 1));
-    if (!JG) return;
-    if (stp == 0) {
-        JG->S_Ten(x, y);
-    } else {
-        // The marker code is -(kind + 1); computed wide so that no kind index overflows.
-        const auto cod = static_cast<int32_t>(-(static_cast<int64_t>(tm1) + 1));
-        JG->S_Mark(x, y, tm2, 0, cod);
-    }
+    SendPoint(x, y);
 }
 
 // ---- the status label -----------------------------------------------------------------

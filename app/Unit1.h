@@ -78,6 +78,12 @@ private:
     FormView& View;
     std::u16string ExePath;
     std::unique_ptr<PointSet> Emitted;  // fast "already there" test of AddPoint
+    // During a run every crossing found goes into pnt in the order found; the dedupe
+    // and the points' commands follow the search in one pass (EmitDistinct).
+    size_t Found = 0;
+    void AddFound(double x, double y);
+    void EmitDistinct();
+    void SendPoint(double x, double y);  // the point's command, in the chosen kind
 
     // LabelM's text is either a fixed text or the counting text of the run, whose
     // numbers are kept and turned into text only when it is painted or asked for.

@@ -1,9 +1,10 @@
 // Benchmark of the crossing search against the literal nested loop on host-like
 // drawings of 1e3 to 1e6 segments. Prints, per shape and size: crossing events, distinct
 // points, reference and fast times, their ratio, whether the full event sequences are
-// identical, the dedupe time, and the grid's figures. Times are processor seconds (of all
-// threads together), except the last three columns: the wall time of the fast search on
-// every processor ("wall s") and on one thread ("1-thr s"), and their ratio.
+// identical, the dedupe time through the point set's table and through its sorted pass
+// (the run's), and the grid's figures. Times are processor seconds (of all threads
+// together), except the last three columns: the wall time of the fast search on every
+// processor ("wall s") and on one thread ("1-thr s"), and their ratio.
 //
 //   crossing_bench [--full-reference] [--sizes 1000,10000,...] [--shapes plan,hatch-45deg]
 //
@@ -100,9 +101,9 @@ int main(int argc, char** argv) {
     }
     const int32_t referenceLimit = fullReference ? 100000 : 10000;
 
-    std::printf("%-15s %8s %9s %9s %10s %9s %9s %5s %8s %7s %7s %7s %8s %8s %6s\n", "shape", "segments", "events",
-                "points", "ref s", "fast s", "ratio", "same", "dedupe s", "cells", "regs/n", "cand/n", "wall s",
-                "1-thr s", "x");
+    std::printf("%-15s %8s %9s %9s %10s %9s %9s %5s %8s %8s %7s %7s %7s %8s %8s %6s\n", "shape", "segments",
+                "events", "points", "ref s", "fast s", "ratio", "same", "dedupe s", "sorted s", "cells", "regs/n",
+                "cand/n", "wall s", "1-thr s", "x");
     for (const shapes::Shape& shape : shapes::AllShapes()) {
         if (!only.empty() && std::find(only.begin(), only.end(), shape.name) == only.end()) continue;
         double refPerPair = 0;  // seconds per pair of the largest reference run
@@ -132,7 +133,8 @@ int main(int argc, char** argv) {
             }
 
             // Dedupe of the crossings in their order, as AddPoint does it.
-            double dedupe = 0;
+            double dedupe = 0, sorted = 0;
+            bool sortedSame = true;
             int64_t points = 0;
             {
                 Recorder rec;
@@ -142,6 +144,20 @@ int main(int argc, char** argv) {
                 for (size_t k = 0; k < rec.events.size(); k += 2)
                     if (!std::isnan(rec.events[k + 1])) points += set.Insert(rec.events[k], rec.events[k + 1]);
                 dedupe = Seconds(t0);
+
+                // The same crossings through the sorted pass; it must keep as many.
+                T1pList found;
+                size_t count = 0;
+                for (size_t k = 0; k < rec.events.size(); k += 2) {
+                    if (std::isnan(rec.events[k + 1])) continue;
+                    if (count % T1pList::kBlock == 0) found.resize(count + T1pList::kBlock);
+                    found[count++] = T1pField{rec.events[k], rec.events[k + 1], 0};
+                }
+                std::vector<uint8_t> keep;
+                const Clock t1 = Now();
+                PointSet::KeepFirstDistinct(found, count, keep);
+                sorted = Seconds(t1);
+                if (std::count(keep.begin(), keep.end(), uint8_t{1}) != points) sortedSame = false;
             }
 
             char ref[32] = "-", ratio[32] = "-", same[8] = "-";
@@ -162,9 +178,11 @@ int main(int argc, char** argv) {
                 std::snprintf(ref, sizeof ref, "~%.0f", est);
                 std::snprintf(ratio, sizeof ratio, "~%.0f", est / fast);
             }
-            std::printf("%-15s %8d %9lld %9lld %10s %9.4f %9s %5s %8.4f %7lld %7.2f %7.2f %8.4f %8.4f %6.2f\n",
+            char sortedText[32] = "DIFFERS";
+            if (sortedSame) std::snprintf(sortedText, sizeof sortedText, "%.4f", sorted);
+            std::printf("%-15s %8d %9lld %9lld %10s %9.4f %9s %5s %8.4f %8s %7lld %7.2f %7.2f %8.4f %8.4f %6.2f\n",
                         shape.name.c_str(), n, static_cast<long long>(counted.crossings),
-                        static_cast<long long>(points), ref, fast, ratio, same, dedupe,
+                        static_cast<long long>(points), ref, fast, ratio, same, dedupe, sortedText,
                         static_cast<long long>(stats.columns * stats.rows),
                         static_cast<double>(stats.registrations) / n, static_cast<double>(stats.candidates) / n, wall,
                         wallOne, wallOne / wall);

@@ -13,6 +13,7 @@
 //             [--literal-limit S] [--no-geos] [--geos-limit S] [--work DIR] [--keep]
 //             [--headless-i686 PATH] [--emulator PATH] [--i686-reserve SIZE] [--i686-max N]
 //             [--curves-sizes N,...] [--cgal PATH] [--no-cgal] [--cgal-limit S] [--curves-limit S]
+//             [--growth]
 //
 // Then the curve rows (job_curves.cpp): a curve-heavy plan through the driver in both
 // modes and through a CGAL peer.
@@ -78,7 +79,13 @@ struct Options {
     std::string reserve32 = "2G";               // its guest address space (qemu's -R)
     int32_t max32 = 5000000;                    // largest size at which it runs
     bench::CurveRowOptions curves;
+    bool growth = false;                        // rows at kGrowthSize for kGrowthShapes
 };
+
+// The growth rows: how time and peak scale from 1e6 to 1e7 segments on two shapes.
+constexpr int32_t kGrowthFrom = 1000000;
+constexpr int32_t kGrowthSize = 10000000;
+const char* const kGrowthShapes[] = {"plan", "random-short"};
 
 // Parses the command line; false after printing the usage.
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -116,6 +123,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
          [&](const std::string& v) { o.reserve32 = v; }},
         {"--i686-max", "N", "largest size at which the 32-bit driver runs (default 5000000)",
          [&](const std::string& v) { o.max32 = static_cast<int32_t>(std::atol(v.c_str())); }},
+        {"--growth", "",
+         "after the other rows, rows at 1e7 segments for plan and random-short and their growth\n"
+         "from the 1e6 rows (give 1000000 in --sizes; about 2 GB and several minutes)",
+         [&](const std::string&) { o.growth = true; }},
     };
     bench::AddCurveOptions(options, o.curves);
     if (!bench::ParseOptions(argc, argv, "job_bench", options)) return false;
@@ -174,19 +185,31 @@ std::string HostFile(const std::vector<TJwwEntLine>& segs) {
 
 // ---- the searches ---------------------------------------------------------------------
 
-// Keeps the distinct crossings in the order found, as AddPoint does.
+// Keeps the distinct crossings in the order found, as the run does: every crossing
+// recorded, then the sorted dedupe (Finish).
 class Collector final : public CrossingVisitor {
 public:
     std::vector<double> xs, ys;
     void FirstSegment(int32_t) override {}
     void Crossing(double cx, double cy) override {
-        if (!seen_.Insert(cx, cy)) return;
-        xs.push_back(cx);
-        ys.push_back(cy);
+        if (found_ % T1pList::kBlock == 0) points_.resize(found_ + T1pList::kBlock);
+        points_[found_++] = T1pField{cx, cy, 0};
+    }
+    void Finish() {
+        std::vector<uint8_t> keep;
+        PointSet::KeepFirstDistinct(points_, found_, keep);
+        for (size_t k = 0; k < found_; ++k) {
+            if (!keep[k]) continue;
+            xs.push_back(points_[k].x);
+            ys.push_back(points_[k].y);
+        }
+        points_.resize(0);
+        found_ = 0;
     }
 
 private:
-    PointSet seen_;
+    T1pList points_;
+    size_t found_ = 0;
 };
 
 // Counts what the search reports, to time the search on its own.
@@ -276,6 +299,7 @@ Row Measure(const Options& o, const shapes::Shape& shape, int32_t n, bool litera
         Collector ours;
         const auto t0 = Clock::now();
         FindCrossings(jg->EntLine.data(), jg->EntLineN, ours);
+        ours.Finish();
         row.ours = Seconds(t0, Clock::now());
         row.points = ours.xs.size();
         want = ExpectedAnswer(*jg, ours, o.work / "expected.txt", row.emit, row.save);
@@ -461,6 +485,93 @@ void PrintTargets(const std::vector<Row>& rows) {
     read.Print();
 }
 
+// ---- page faults and growth ------------------------------------------------------------
+
+bool IsGrowthShape(const std::string& name) {
+    return std::find_if(std::begin(kGrowthShapes), std::end(kGrowthShapes),
+                        [&](const char* g) { return name == g; }) != std::end(kGrowthShapes);
+}
+
+double PeakPages(const Row& r) { return r.job.peakMB * 1048576.0 / 4096.0; }
+
+// Each first touch of a page is a minor fault: a job that gives memory back and takes it
+// again faults more often than its peak has pages.
+void PrintFaults(const std::vector<Row>& rows) {
+    std::printf("\npage faults of the job: minor faults (n/a where the system does not say), the peak's pages\n"
+                "(peak resident bytes / 4096) and faults per peak page.\n\n");
+    std::printf("%-15s %9s %12s %11s %8s\n", "shape", "segments", "minor flt", "peak pages", "ratio");
+    for (const Row& r : rows) {
+        const bool known = r.job.minorFaults >= 0 && r.job.peakMB > 0;
+        std::printf("%-15s %9d %12s %11.0f %8s\n", r.shape.c_str(), r.segments,
+                    r.job.minorFaults >= 0 ? std::to_string(r.job.minorFaults).c_str() : "n/a", PeakPages(r),
+                    known ? Format("%.2f", static_cast<double>(r.job.minorFaults) / PeakPages(r)).c_str() : "-");
+    }
+}
+
+// The row of the same shape at `size`, or none.
+const Row* RowAt(const std::vector<Row>& rows, const std::string& shape, int32_t size) {
+    for (const Row& r : rows)
+        if (r.shape == shape && r.size == size) return &r;
+    return nullptr;
+}
+
+void PrintGrowth(const std::vector<Row>& rows) {
+    std::printf("\ngrowth of the job from %d to %d segments: wall time, CPU time (user + system), peak.\n\n",
+                kGrowthFrom, kGrowthSize);
+    std::printf("%-15s %9s %9s %9s\n", "shape", "wall", "cpu", "peak");
+    for (const char* shape : kGrowthShapes) {
+        const Row* a = RowAt(rows, shape, kGrowthFrom);
+        const Row* b = RowAt(rows, shape, kGrowthSize);
+        if (!a || !b || !a->job.ok || !b->job.ok) {
+            std::printf("%-15s %9s %9s %9s\n", shape, "-", "-", "-");
+            continue;
+        }
+        std::printf("%-15s %8.2fx %8.2fx %8.2fx\n", shape, b->job.seconds / std::max(a->job.seconds, 1e-9),
+                    (b->job.user + b->job.sys) / std::max(a->job.user + a->job.sys, 1e-9),
+                    b->job.peakMB / std::max(a->job.peakMB, 1e-9));
+    }
+}
+
+void PrintFaultAndGrowthTargets(const std::vector<Row>& rows, bool growth) {
+    Target faults("minor faults <= 1.25 x peak pages at 1e6, every shape");
+    for (const Row& r : rows) {
+        if (r.size != kGrowthFrom) continue;
+        if (r.job.minorFaults < 0 || !(r.job.peakMB > 0)) {
+            faults.Unknown(Label(r) + ": no fault count or peak");
+            continue;
+        }
+        const double ratio = static_cast<double>(r.job.minorFaults) / PeakPages(r);
+        const std::string note = Label(r) + ": " + Format("%.2fx", ratio);
+        if (ratio <= 1.25) faults.Met(note);
+        else faults.Missed(note);
+    }
+    faults.Print();
+    if (!growth) return;
+    Target time("job time (wall and CPU) grows <= 11x from 1e6 to 1e7 (plan, random-short)");
+    Target peak("job peak grows <= 10.5x from 1e6 to 1e7 (plan, random-short)");
+    for (const char* shape : kGrowthShapes) {
+        const Row* a = RowAt(rows, shape, kGrowthFrom);
+        const Row* b = RowAt(rows, shape, kGrowthSize);
+        if (!a || !b || !a->job.ok || !b->job.ok) {
+            time.Unknown(std::string(shape) + ": no row at both sizes");
+            peak.Unknown(std::string(shape) + ": no row at both sizes");
+            continue;
+        }
+        // Wall time alone misleads on a shared machine: both it and the CPU time must stay within.
+        const double t = b->job.seconds / std::max(a->job.seconds, 1e-9);
+        const double cpu = (b->job.user + b->job.sys) / std::max(a->job.user + a->job.sys, 1e-9);
+        const double m = b->job.peakMB / std::max(a->job.peakMB, 1e-9);
+        const std::string tnote = std::string(shape) + ": " + Format("%.2fx wall, ", t) + Format("%.2fx CPU", cpu);
+        const std::string mnote = std::string(shape) + ": " + Format("%.2fx", m);
+        if (t <= 11 && cpu <= 11) time.Met(tnote);
+        else time.Missed(tnote);
+        if (m <= 10.5) peak.Met(mnote);
+        else peak.Missed(mnote);
+    }
+    time.Print();
+    peak.Print();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -512,6 +623,12 @@ int main(int argc, char** argv) {
             PrintRow(rows.back());
         }
     }
+    if (o.growth)
+        for (const auto& s : shapes::AllShapes())
+            if (IsGrowthShape(s.name)) {
+                rows.push_back(Measure(o, s, kGrowthSize, false, geos, false));
+                PrintRow(rows.back());
+            }
 
     std::printf("\nwhere the time goes, in process (s): search alone, its dedupe, the point commands into the\n"
                 "buffer, writing the file; beside the read and the whole job of the table above.\n\n");
@@ -521,7 +638,11 @@ int main(int argc, char** argv) {
         std::printf("%-15s %9d %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f\n", r.shape.c_str(), r.segments, r.read,
                     r.search, r.ours - r.search, r.emit, r.save, r.read + r.ours + r.emit + r.save, r.job.seconds);
 
+    PrintFaults(rows);
+    if (o.growth) PrintGrowth(rows);
+
     PrintTargets(rows);
+    PrintFaultAndGrowthTargets(rows, o.growth);
     const bool curvesChecked = bench::RunCurveRows(o.curves, o.headless, o.work, o.keep);
 
     StopSpawner();

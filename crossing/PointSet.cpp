@@ -1,5 +1,6 @@
 // PointSet: the "is this crossing new?" test of AddPoint through a hash grid, with the
 // same answers as comparing against every recorded point with SamePoint.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -21,6 +22,19 @@ constexpr double kSingleCellLimit = 0x1p32;
 // [v - kWindow, v + kWindow] even after those two sums are rounded.
 constexpr double kWindow = 1.5e-10;
 
+// A record of the sorted pass: the high half of a cell's hash, then a flag set when the
+// record is a probe (a point looking into a neighbouring cell its window reaches) rather
+// than the point's own cell, then the point's index.
+constexpr uint64_t kProbe = 0x80000000u;
+constexpr uint64_t kIndexMask = 0x7FFFFFFFu;
+// A closed cell with more points than this goes to the table instead of a linear scan.
+constexpr size_t kLocalMax = 64;
+
+// Records are placed by the top bits of their cell's hash as they are made, then each
+// bucket is sorted on its own: no second array, and a bucket is small enough for the
+// caches.
+constexpr int kBucketBits = 12;
+
 uint32_t Head(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
 uint64_t Tag(uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
 
@@ -41,6 +55,17 @@ void PointSet::Clear() {
 int64_t PointSet::AxisKey(double v) {
     if (std::fabs(v) < kFineLimit) return static_cast<int64_t>(std::floor(v * kCellScale));
     return static_cast<int64_t>(std::bit_cast<uint64_t>(v));
+}
+
+// The key ranges to look at on an axis. Keys are monotone in the coordinate, so a point
+// inside the window has a key inside the range.
+void PointSet::KeyRange(double v, int64_t& k0, int64_t& k1) {
+    if (std::fabs(v) < kSingleCellLimit) {
+        k0 = AxisKey(v - kWindow);
+        k1 = AxisKey(v + kWindow);
+    } else {
+        k0 = k1 = AxisKey(v);
+    }
 }
 
 uint64_t PointSet::Hash(int64_t kx, int64_t ky) {
@@ -93,21 +118,9 @@ bool PointSet::IsNew(double x, double y) const {
     // Not a number or infinite: every difference with it is NaN or infinite, so SamePoint
     // is false against everything; Add leaves it out of the grid, changing no later answer.
     if (!std::isfinite(x) || !std::isfinite(y)) return true;
-    // The key ranges to look at on each axis. Keys are monotone in the coordinate, so a
-    // point inside the window has a key inside the range.
     int64_t kx0, kx1, ky0, ky1;
-    if (std::fabs(x) < kSingleCellLimit) {
-        kx0 = AxisKey(x - kWindow);
-        kx1 = AxisKey(x + kWindow);
-    } else {
-        kx0 = kx1 = AxisKey(x);
-    }
-    if (std::fabs(y) < kSingleCellLimit) {
-        ky0 = AxisKey(y - kWindow);
-        ky1 = AxisKey(y + kWindow);
-    } else {
-        ky0 = ky1 = AxisKey(y);
-    }
+    KeyRange(x, kx0, kx1);
+    KeyRange(y, ky0, ky1);
     for (int64_t kx = kx0; kx <= kx1; ++kx) {
         for (int64_t ky = ky0; ky <= ky1; ++ky) {
             if (CellHasMatch(kx, ky, x, y)) return false;
@@ -140,4 +153,91 @@ bool PointSet::Insert(double x, double y) {
     own_[index] = T1pField{x, y, 0};
     Add(static_cast<uint32_t>(index));
     return true;
+}
+
+// Why the sorted pass decides as the table does: a point j within 1e-10 of point i has
+// its own cell among the cells of i's window (the invariant IsNew relies on), and i has
+// its own among j's, the rule being symmetric. Each point makes one record for its own
+// cell and one probe for each other cell of its window, and the records are sorted by
+// cell. So when two points of different cells match, each cell's group holds a probe
+// of the other: a group without probes is closed (every point that can match one of its
+// points is in it) and is decided on its own, in the points' order. The points of the
+// groups with probes form a closed set too and go through a table, in order. A hash
+// collision only merges groups, which keeps every group closed.
+void PointSet::KeepFirstDistinct(const T1pList& points, size_t n, std::vector<uint8_t>& keep) {
+    keep.assign(n, 0);
+    if (n > kIndexMask) {  // beyond the records' index field: the table alone
+        PointSet set(points);
+        for (size_t k = 0; k < n; ++k) {
+            if (!set.IsNew(points[k].x, points[k].y)) continue;
+            keep[k] = 1;
+            set.Add(static_cast<uint32_t>(k));
+        }
+        return;
+    }
+    // Calls f with each record of point k: its own cell, then a probe for each other
+    // cell of its window. A point that is not finite never equals anything (see IsNew):
+    // it is new and has no record.
+    const auto forEachRecord = [&](size_t k, auto&& f) {
+        const double x = points[k].x, y = points[k].y;
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
+        const int64_t hx = AxisKey(x), hy = AxisKey(y);
+        f((Hash(hx, hy) & 0xFFFFFFFF00000000ull) | k);
+        int64_t kx0, kx1, ky0, ky1;
+        KeyRange(x, kx0, kx1);
+        KeyRange(y, ky0, ky1);
+        for (int64_t kx = kx0; kx <= kx1; ++kx)
+            for (int64_t ky = ky0; ky <= ky1; ++ky)
+                if (kx != hx || ky != hy) f((Hash(kx, ky) & 0xFFFFFFFF00000000ull) | kProbe | k);
+        return true;
+    };
+    const auto bucketOf = [](uint64_t rec) { return static_cast<size_t>(rec >> (64 - kBucketBits)); };
+    std::vector<size_t> start((size_t{1} << kBucketBits) + 1, 0);
+    for (size_t k = 0; k < n; ++k)
+        if (!forEachRecord(k, [&](uint64_t rec) { ++start[bucketOf(rec) + 1]; })) keep[k] = 1;
+    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    std::vector<uint64_t> recs(start.back());
+    std::vector<size_t> fill(start.begin(), start.end() - 1);
+    for (size_t k = 0; k < n; ++k) forEachRecord(k, [&](uint64_t rec) { recs[fill[bucketOf(rec)]++] = rec; });
+    // Closed cells decided in place, the rest gathered for the table. A cell's records
+    // all lie in one bucket, sorted while it is in the caches; whole records compared:
+    // by cell, then a cell's own points before its probes, each in the points' order.
+    std::vector<uint32_t> rest, kept;
+    for (size_t b = 0; b + 1 < start.size(); ++b) {
+        const auto first = recs.begin() + static_cast<std::ptrdiff_t>(start[b]);
+        std::sort(first, recs.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
+        for (size_t g = start[b], e; g < start[b + 1]; g = e) {
+            size_t homes = 0;
+            bool closed = true;
+            for (e = g; e < start[b + 1] && (recs[e] >> 32) == (recs[g] >> 32); ++e) {
+                if (recs[e] & kProbe) closed = false;
+                else ++homes;
+            }
+            if (closed && homes == 1) {
+                keep[recs[g] & kIndexMask] = 1;  // alone within its window: no need to look at it
+            } else if (closed && homes <= kLocalMax) {
+                kept.clear();
+                for (size_t r = g; r < e; ++r) {
+                    const uint32_t i = static_cast<uint32_t>(recs[r] & kIndexMask);
+                    const T1pField& p = points[i];
+                    bool seen = false;
+                    for (uint32_t j : kept)
+                        if (MyFunc::SamePoint(p.x, p.y, points[j].x, points[j].y)) {
+                            seen = true;
+                            break;
+                        }
+                    if (seen) continue;
+                    keep[i] = 1;
+                    kept.push_back(i);
+                }
+            } else {
+                for (size_t r = g; r < e; ++r)
+                    if (!(recs[r] & kProbe)) rest.push_back(static_cast<uint32_t>(recs[r] & kIndexMask));
+            }
+        }
+    }
+    std::vector<uint64_t>().swap(recs);
+    std::sort(rest.begin(), rest.end());
+    PointSet set;
+    for (uint32_t i : rest) keep[i] = set.Insert(points[i].x, points[i].y) ? 1 : 0;
 }

@@ -28,8 +28,16 @@ public:
     void Clear();
     size_t Size() const { return recorded_; }
 
+    // The decisions IsNew and Add make for points[0 .. n-1] fed in their order, made on
+    // a copy of the points' cells sorted by cell rather than by probing a table per
+    // point (a table larger than the caches costs a cache miss a point): keep[k] is 1
+    // when point k is new, 0 when it is refused.
+    static void KeepFirstDistinct(const T1pList& points, size_t n, std::vector<uint8_t>& keep);
+
 private:
     static int64_t AxisKey(double v);
+    // The keys of every cell that can hold a point within 1e-10 of v.
+    static void KeyRange(double v, int64_t& k0, int64_t& k1);
     static uint64_t Hash(int64_t kx, int64_t ky);
     const T1pField& Point(uint32_t index) const { return (*points_)[index]; }
     bool CellHasMatch(int64_t kx, int64_t ky, double x, double y) const;

@@ -49,6 +49,21 @@ void ExpectSameAnswers(const std::vector<P>& pts, const std::string& what) {
         news += got;
     }
     EXPECT_EQ(set.Size(), news) << what;
+
+    // The sorted pass over the same points must decide every point the same way.
+    T1pList list;
+    list.resize(pts.size());
+    for (size_t k = 0; k < pts.size(); ++k) list[k] = T1pField{pts[k].x, pts[k].y, 0};
+    std::vector<uint8_t> keep;
+    PointSet::KeepFirstDistinct(list, pts.size(), keep);
+    ASSERT_EQ(keep.size(), pts.size()) << what;
+    for (size_t k = 0; k < pts.size(); ++k) {
+        if ((keep[k] != 0) != expected[k]) {
+            ADD_FAILURE() << what << ": sorted pass, point " << k << " (" << pts[k].x << ", " << pts[k].y
+                          << ") answered " << int{keep[k]};
+            return;
+        }
+    }
 }
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -137,4 +152,61 @@ TEST(PointSet, GrowsAndStillFindsEveryPoint) {
     set.Clear();
     EXPECT_EQ(set.Size(), 0u);
     EXPECT_TRUE(set.Insert(pts[0].x, pts[0].y));
+}
+
+// The sorted pass where its shortcuts could go wrong: points whose windows reach into a
+// neighbouring cell (cells are 2^-28 wide), clusters split by a cell edge, chains that
+// cross several cells, one crowded cell decided through the table, and duplicates that
+// arrive long after the first of their cell. Each case mixes a cluster into a spread of
+// lone points, and every point is checked against the literal rule.
+TEST(PointSet, SortedPassMatchesTheLinearRule) {
+    const double cell = 0x1p-28;
+    struct Case {
+        const char* what;
+        double x0, y0;        // where the cluster sits
+        double step;          // spacing of its points along the diagonal, or of its jitter
+        int count;            // points in the cluster
+        bool jitter;          // random offsets within +-step instead of a chain
+    };
+    const Case cases[] = {
+        {"chain 0.6e-10 across a cell edge", 3 * cell - 5e-10, 7 * cell - 5e-10, 0.6e-10, 40, false},
+        {"chain 1e-10 (on the edge of the rule) across cells", -cell - 2e-9, 2 * cell - 2e-9, 1e-10, 80, false},
+        {"jitter 1e-10 around a cell corner", 5 * cell, -3 * cell, 1e-10, 300, true},
+        {"jitter 5e-11 around a cell corner far out", 1e6 + 0x1p-8, -2e5, 5e-11, 300, true},
+        {"jitter 1e-9 inside one crowded cell", 11.5 * cell, 4.5 * cell, 1e-9, 500, true},
+        {"exact repeats in one cell", 1234.25, 77.5, 0, 200, true},
+        {"jitter near 2^32, one cell per axis", 0x1p32 - 1, 0x1p32, 1e-6, 200, true},
+    };
+    for (const Case& c : cases) {
+        Rng r(static_cast<uint64_t>(c.count) * 7919u + static_cast<uint64_t>(std::fabs(c.x0)));
+        std::vector<P> cluster;
+        for (int k = 0; k < c.count; ++k) {
+            if (c.jitter)
+                cluster.push_back({c.x0 + r.Range(-c.step, c.step), c.y0 + r.Range(-c.step, c.step)});
+            else
+                cluster.push_back({c.x0 + k * c.step, c.y0 + k * c.step});
+        }
+        // Some cluster points repeated exactly or shifted by 1e-10 on one axis, late.
+        for (int k = 0; k < c.count / 4; ++k) {
+            const P& p = cluster[static_cast<size_t>(r.Int(0, c.count - 1))];
+            cluster.push_back(r.Chance(0.5) ? p : P{p.x + 1e-10, p.y});
+        }
+        // Shuffled into lone points: the order found is not the order of the cells.
+        std::vector<P> pts;
+        size_t next = 0;
+        while (next < cluster.size()) {
+            if (r.Chance(0.5)) pts.push_back(cluster[next++]);
+            else pts.push_back({r.Range(-1e3, 1e3), r.Range(-1e3, 1e3)});
+        }
+        ExpectSameAnswers(pts, c.what);
+    }
+}
+
+// Nothing to decide, and points that are not finite: kept, and they shadow nothing.
+TEST(PointSet, SortedPassOnEmptyAndNotFinite) {
+    T1pList none;
+    std::vector<uint8_t> keep{1, 1};
+    PointSet::KeepFirstDistinct(none, 0, keep);
+    EXPECT_TRUE(keep.empty());
+    ExpectSameAnswers({{kNaN, 1}, {1, 1}, {kInf, kInf}, {1, 1}, {kNaN, 1}}, "not finite");
 }

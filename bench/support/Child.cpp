@@ -172,6 +172,7 @@ ChildResult SpawnAndWait(const Command& c) {
     r.user = TimevalSeconds(ru.ru_utime);
     r.sys = TimevalSeconds(ru.ru_stime);
     r.peakMB = static_cast<double>(ru.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    r.minorFaults = ru.ru_minflt;
     if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status) && !r.timedOut) r.signal = WTERMSIG(status);
     r.ok = !r.timedOut && r.exitCode == 0;

@@ -1,5 +1,6 @@
 // Programs as child processes of a benchmark, with a time limit, an optional cap on
-// their address space, and their wall time, CPU time and peak resident size.
+// their address space, and their wall time, CPU time, peak resident size and minor
+// page faults.
 #pragma once
 
 #include <filesystem>
@@ -30,6 +31,7 @@ struct ChildResult {
     double seconds = 0;     // wall time
     double user = 0, sys = 0;
     double peakMB = 0;
+    long long minorFaults = -1;  // page faults served without I/O (POSIX); -1: not known
 };
 
 // A child's peak resident size counts the address space it was spawned from (Linux
