@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "exchange/JwwGaibu.h"
+#include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
 namespace jwwread {
@@ -56,7 +57,7 @@ void ReadFourNumbers(TJGdata& d, double x1, double y1, double x2, double y2);
 // How the host's file is taken in: a piece of this many bytes at a time, and the line
 // segments of a piece of at least `aheadMinBytes` partly parsed on a second thread.
 struct PieceSizes {
-    size_t pieceBytes = size_t{4} << 20;
+    size_t pieceBytes = platform::TextPieceReader::kPieceBytes;
     size_t aheadMinBytes = size_t{1} << 20;  // below this a second thread costs more than it saves
 };
 
