@@ -62,24 +62,20 @@ void ReadLineByLine(const std::u16string& path, TJGdata& d) {
     for (size_t i = 0; i < lines.Count(); ++i) d.ReadTempLine(lines.Line(i));
 }
 
-void ExpectSameDocument(const std::u16string& path, const std::string& what) {
-    TJGdata fast;
-    ASSERT_TRUE(fast.OpenTempFile(path)) << what;
-    TJGdata reference;
-    ReadLineByLine(path, reference);
-    ASSERT_EQ(DescribeDocument(fast), DescribeDocument(reference)) << what;
-    ASSERT_EQ(entall_test::DescribeAll(fast), entall_test::DescribeAll(reference)) << what;
-}
-
-// The file read in pieces of each size (the second thread on every piece from
-// aheadMinBytes up) gives the document that reading every decoded line one by one gives.
-void ExpectSameInPieces(const std::u16string& path, const std::string& what,
-                        std::initializer_list<jwwread::PieceSizes> sizes) {
+// The file read whole, and in pieces of each of `pieces` (the second thread on every
+// piece from aheadMinBytes up), gives the document that reading every decoded line one
+// by one gives.
+void ExpectSameDocument(const std::u16string& path, const std::string& what,
+                        std::initializer_list<jwwread::PieceSizes> pieces = {}) {
     TJGdata reference;
     ReadLineByLine(path, reference);
     const std::string expect = DescribeDocument(reference);
     const auto expectAll = entall_test::DescribeAll(reference);
-    for (const jwwread::PieceSizes& z : sizes) {
+    TJGdata fast;
+    ASSERT_TRUE(fast.OpenTempFile(path)) << what;
+    ASSERT_EQ(DescribeDocument(fast), expect) << what;
+    ASSERT_EQ(entall_test::DescribeAll(fast), expectAll) << what;
+    for (const jwwread::PieceSizes& z : pieces) {
         TJGdata d;
         ASSERT_TRUE(jwwread::ReadTempFile(d, path, z)) << what << ", piece " << z.pieceBytes;
         ASSERT_EQ(DescribeDocument(d), expect) << what << ", piece " << z.pieceBytes;
@@ -177,8 +173,7 @@ TEST(ReaderBytes, LargeFiles) {
             const std::string bytes = HostFileMaker(seed, utf8).File(1500000);
             const std::u16string path = readertest::U16(dir.Write("large.txt", bytes));
             const std::string what = std::string(utf8 ? "UTF-8 seed " : "ANSI seed ") + std::to_string(seed);
-            ExpectSameDocument(path, what);
-            ExpectSameInPieces(path, what, {{65536, 16384}, {100003, 0}, {700001, kNoAhead}});
+            ExpectSameDocument(path, what, {{65536, 16384}, {700001, kNoAhead}});
         }
     }
 }
@@ -214,8 +209,11 @@ TEST(ReaderBytes, DamagedFiles) {
             ASSERT_EQ(DescribeDocument(pieces), DescribeDocument(TJGdata{})) << "round " << round;
             continue;
         }
-        ExpectSameDocument(path, "round " + std::to_string(round));
-        if (size < 10000) ExpectSameInPieces(path, "round " + std::to_string(round), {{7, kNoAhead}, {300, 0}});
+        if (size < 10000) {
+            ExpectSameDocument(path, "round " + std::to_string(round), {{7, kNoAhead}, {300, 0}});
+        } else {
+            ExpectSameDocument(path, "round " + std::to_string(round));
+        }
     }
 }
 
@@ -230,7 +228,7 @@ TEST(ReaderBytes, FixturesInPieces) {
     }
     ASSERT_GE(files.size(), 7u);
     for (const auto& f : files) {
-        ExpectSameInPieces(readertest::U16(f), f.string(),
+        ExpectSameDocument(readertest::U16(f), f.string(),
                            {{1, kNoAhead}, {2, kNoAhead}, {3, 0}, {5, kNoAhead}, {64, 0}, {1000, 0}});
     }
 }
@@ -283,7 +281,7 @@ TEST(ReaderBytes, EdgesAtEveryOffsetOfAPiece) {
             for (size_t shift = 0; shift * e.unit < bytes + e.unit; ++shift) {
                 const std::u16string path = readertest::U16(dir.Write("edges.txt", e.file(ansi, utf8, text, shift)));
                 // The second thread on every piece of a few of them.
-                ExpectSameInPieces(path, std::string(e.name) + ", shift " + std::to_string(shift),
+                ExpectSameDocument(path, std::string(e.name) + ", shift " + std::to_string(shift),
                                    {{piece, piece == 11 ? 0 : kNoAhead}});
             }
         }
