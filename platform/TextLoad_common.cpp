@@ -420,12 +420,16 @@ struct TextPieceReader::State {
     size_t given = 0;
     TextLines wide;  // UTF-16: the units decoded and not yet given out, after [0, given)
 
-    // Reads the next piece at the end of buf (growing it); false on a read error.
-    bool Read(size_t& got) {
-        if (buf.size() < have + piece) buf.resize(have + piece);
-        if (!file.ReadAt(offset, buf.data() + have, piece, got)) return false;
+    // Reads on after the `kept` bytes or units already held: up to a piece in all, so
+    // that the buffers keep their size, or a whole piece more when they are half full
+    // (a line longer than that). False on a read error.
+    bool Read(size_t kept, size_t unitBytes, size_t& got) {
+        const size_t keptBytes = kept * unitBytes;
+        const size_t want = keptBytes < piece / 2 ? (piece - keptBytes) / unitBytes * unitBytes : piece;
+        if (buf.size() < have + want) buf.resize(have + want);
+        if (!file.ReadAt(offset, buf.data() + have, want, got)) return false;
         offset += got;
-        eof = got < piece;
+        eof = got < want;
         return true;
     }
     const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(buf.data()); }
@@ -442,7 +446,7 @@ struct TextPieceReader::State {
 bool TextPieceReader::State::CheckUtf8() {
     for (;;) {
         size_t got;
-        if (!Read(got)) return false;
+        if (!Read(have, 1, got)) return false;
         have += got;
         const size_t cut = eof ? have : Utf8Cut(Bytes(), have);
         if (!ValidUtf8(std::string_view(buf.data(), cut))) return false;
@@ -463,7 +467,7 @@ bool TextPieceReader::State::CheckUtf16() {
     size_t count = 0;
     for (;;) {
         size_t got;
-        if (!Read(got)) return false;
+        if (!Read(0, 2, got)) return false;
         if (got % 2 != 0) return false;
         for (size_t i = 0; i < got; i += 2) {
             const char16_t c = Unit(Bytes() + i, big);
@@ -525,7 +529,7 @@ bool TextPieceReader::State::NextBytes(TextPiece& out) {
             break;
         }
         size_t got;
-        if (!Read(got)) {
+        if (!Read(have, 1, got)) {
             failed = true;
             return false;
         }
@@ -550,7 +554,7 @@ bool TextPieceReader::State::NextWide(TextPiece& out) {
             break;
         }
         size_t got;
-        if (!Read(got) || got % 2 != 0) {  // an odd count: the file changed after its check
+        if (!Read(units.size(), 2, got) || got % 2 != 0) {  // an odd count: the file changed after its check
             failed = true;
             return false;
         }
