@@ -1,5 +1,5 @@
-// Reading the host's JWC_TEMP.TXT: opening it in its encoding, the tokenizer, and
-// the header, layer, attribute and control lines. Entity lines are in
+// Reading the host's JWC_TEMP.TXT: taking it in a piece at a time in its encoding, the
+// tokenizer, and the header, layer, attribute and control lines. Entity lines are in
 // JwwGaibu_readent.cpp.
 #include <algorithm>
 #include <array>
@@ -41,19 +41,21 @@ const char* ParsePlainSegment(const char* begin, const char* p, const char* end,
     return (p < end && *p == '\n') ? p + 1 : p;
 }
 
-// The line segments of the later part of a large file, parsed on a second thread while
-// the first part is read. Parsing a line needs only its bytes, so an entry serves
-// exactly when the reader arrives at that line start on its own.
+// The line segments of the later part of a large piece, parsed on a second thread
+// while the first part is read. Parsing a line needs only its bytes, so an entry serves
+// exactly when the reader arrives at that line start on its own. One object serves
+// every piece, keeping its room for the values.
 class SegmentsAhead {
 public:
     SegmentsAhead() = default;
     SegmentsAhead(const SegmentsAhead&) = delete;
     SegmentsAhead& operator=(const SegmentsAhead&) = delete;
-    ~SegmentsAhead() { Wait(); }
+    ~SegmentsAhead() { Stop(); }
 
     // Starts on the lines from `from` (a line start) to `end`, in bytes readable from
     // `begin`; without a thread, does nothing.
     void Start(const char* begin, const char* from, const char* end) {
+        Stop();
         begin_ = begin;
         from_ = from;
         try {
@@ -73,6 +75,14 @@ public:
         const Line& l = lines_[at_++];
         std::copy(l.v, l.v + 4, v);
         return l.next;
+    }
+
+    // Done with the piece, whose bytes are about to be replaced.
+    void Stop() {
+        Wait();
+        from_ = nullptr;
+        lines_.clear();
+        at_ = 0;
     }
 
 private:
@@ -111,11 +121,43 @@ private:
     size_t at_ = 0;
 };
 
-// Below this size a second thread costs more than it saves.
-constexpr size_t kAheadMinBytes = size_t{1} << 20;
-// The share of the lines that the reader parses itself: it also stores every entity,
-// while the second thread only parses.
+// The share of a piece's lines that the reader parses itself: it also stores every
+// entity, while the second thread only parses.
 constexpr double kOwnShare = 0.4;
+
+// Every line of one piece, in order.
+void ReadPiece(TJGdata& d, const platform::TextPiece& piece, SegmentsAhead& ahead, bool aheadWanted,
+               std::u16string& widened) {
+    platform::TextLineCursor cursor(piece);
+    if (const char *p, *end; aheadWanted && cursor.Raw(p, end)) {
+        const char* const split = p + static_cast<size_t>(static_cast<double>(end - p) * kOwnShare);
+        ahead.Start(piece.begin, platform::NextLineStart(split, end), end);
+    }
+    for (;;) {
+        const char* p;
+        const char* end;
+        if (cursor.Raw(p, end)) {
+            double v[4];
+            const char* next = ahead.Take(p, v);
+            if (next == nullptr) next = ParsePlainSegment(piece.begin, p, end, v);
+            if (next != nullptr) {
+                jwwread::ReadFourNumbers(d, v[0], v[1], v[2], v[3]);
+                cursor.Skip(next);
+                continue;
+            }
+        }
+        std::string_view ascii;
+        std::u16string_view wide;
+        switch (cursor.Next(ascii, wide)) {
+            case platform::TextLineCursor::Kind::End: ahead.Stop(); return;
+            case platform::TextLineCursor::Kind::Ascii:
+                widened.assign(ascii.begin(), ascii.end());
+                d.ReadTempLine(widened);
+                break;
+            case platform::TextLineCursor::Kind::Wide: d.ReadTempLine(wide); break;
+        }
+    }
+}
 
 }  // namespace
 
@@ -132,50 +174,32 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 }
 
 bool TJGdata::ReadTempFile(const std::u16string& fn) {
-    MojiCode = false;
+    return jwwread::ReadTempFile(*this, fn, jwwread::PieceSizes{});
+}
+
+bool jwwread::ReadTempFile(TJGdata& d, const std::u16string& fn, const PieceSizes& sizes) {
+    d.MojiCode = false;
     if (!MyFunc::IsFile(fn)) return false;
-    platform::TextBytes file;
-    if (!platform::LoadTextBytes(fn, file)) return false;
-    MojiCode = file.encoding == platform::TextEncoding::Utf8Bom;
+    platform::TextPieceReader file(sizes.pieceBytes);
+    if (!file.Open(fn)) return false;
+    d.MojiCode = file.Encoding() == platform::TextEncoding::Utf8Bom;
     // Room for one entity per line: most lines are line segments, and arrays reserved at
     // once spare the copies of growing ones (the lengths still grow by 1000).
-    const size_t lines = platform::LineCountEstimate(file);
-    EntNo.reserve(EntNo.size() + lines);
-    EntLine.reserve(EntLine.size() + lines);
+    const size_t lines = file.LineEstimate();
+    d.EntNo.reserve(d.EntNo.size() + lines);
+    d.EntLine.reserve(d.EntLine.size() + lines);
 
-    platform::TextLineCursor cursor(file);
-    const char* const begin = file.bytes.data();
+    const bool twoCores = std::thread::hardware_concurrency() > 1;
     SegmentsAhead ahead;
-    if (const char *p, *end; cursor.Raw(p, end) && static_cast<size_t>(end - p) >= kAheadMinBytes &&
-                             std::thread::hardware_concurrency() > 1) {
-        const char* const split = p + static_cast<size_t>(static_cast<double>(end - p) * kOwnShare);
-        ahead.Start(begin, platform::NextLineStart(split, end), end);
-    }
     std::u16string widened;
-    for (;;) {
-        const char* p;
-        const char* end;
-        if (cursor.Raw(p, end)) {
-            double v[4];
-            const char* next = ahead.Take(p, v);
-            if (next == nullptr) next = ParsePlainSegment(begin, p, end, v);
-            if (next != nullptr) {
-                jwwread::ReadFourNumbers(*this, v[0], v[1], v[2], v[3]);
-                cursor.Skip(next);
-                continue;
-            }
-        }
-        std::string_view ascii;
-        std::u16string_view wide;
-        switch (cursor.Next(ascii, wide)) {
-            case platform::TextLineCursor::Kind::End: return true;
-            case platform::TextLineCursor::Kind::Ascii:
-                widened.assign(ascii.begin(), ascii.end());
-                ReadTempLine(widened);
-                break;
-            case platform::TextLineCursor::Kind::Wide: ReadTempLine(wide); break;
-        }
-    }
+    platform::TextPiece piece;
+    while (file.Next(piece))
+        ReadPiece(d, piece, ahead, twoCores && static_cast<size_t>(piece.end - piece.begin) >= sizes.aheadMinBytes,
+                  widened);
+    if (!file.Failed()) return true;
+    d.DataFree();
+    d.DataInit();
+    return false;
 }
 
 void TJGdata::ReadTempLine(std::u16string_view line) {

@@ -1,6 +1,6 @@
-// The reader's pieces shared by JwwGaibu_read.cpp and JwwGaibu_readent.cpp: one
-// line of the host's file split into token slots, and the two halves of the rule
-// table (settings and control lines; entity lines).
+// The reader's parts shared by JwwGaibu_read.cpp and JwwGaibu_readent.cpp: one
+// line of the host's file split into token slots, the two halves of the rule table
+// (settings and control lines; entity lines), and the file read a piece at a time.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "exchange/JwwGaibu.h"
+#include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
 namespace jwwread {
@@ -52,5 +53,16 @@ void ReadEntityLine(TJGdata& d, const TokenLine& tl);
 // The last rule with its four numbers read: a line segment, or the line of the
 // dimension being read.
 void ReadFourNumbers(TJGdata& d, double x1, double y1, double x2, double y2);
+
+// How the host's file is taken in: a piece of this many bytes at a time, and the line
+// segments of a piece of at least `aheadMinBytes` partly parsed on a second thread.
+struct PieceSizes {
+    size_t pieceBytes = platform::TextPieceReader::kPieceBytes;
+    size_t aheadMinBytes = size_t{1} << 20;  // below this a second thread costs more than it saves
+};
+
+// TJGdata::ReadTempFile with the sizes given (tests make them small). A file that
+// cannot be read on after it was opened leaves the document at its defaults.
+bool ReadTempFile(TJGdata& d, const std::u16string& fn, const PieceSizes& sizes);
 
 }  // namespace jwwread

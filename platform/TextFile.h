@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,47 @@ bool LoadTextBytes(std::u16string_view path, TextBytes& out);
 size_t LineCountEstimate(const TextBytes& t);
 size_t LineCountEstimate(const char* p, const char* end);
 
+// A run of whole lines of a file, as TextLineCursor walks them: bytes of an ANSI or
+// UTF-8 file, or the decoded lines of a UTF-16 file.
+struct TextPiece {
+    const char* begin = nullptr;  // the bytes [begin, end), ending after a line end or at the file's end
+    const char* end = nullptr;
+    TextEncoding encoding = TextEncoding::Ansi;
+    const TextLines* wide = nullptr;  // UTF-16: the lines
+};
+
+// Reads a text file a piece at a time, so that a reader holds a few megabytes of it
+// rather than all of it. Each piece ends at a line end that no decoding reaches across
+// (after an ASCII byte that is no line end, with a CR's LF), so walking the pieces'
+// lines in turn gives exactly the lines of LoadTextLines.
+class TextPieceReader {
+public:
+    static constexpr size_t kPieceBytes = size_t{4} << 20;
+
+    // `pieceBytes` is how much is read at a time; a longer line makes a longer piece.
+    explicit TextPieceReader(size_t pieceBytes = kPieceBytes);
+    ~TextPieceReader();
+    TextPieceReader(const TextPieceReader&) = delete;
+    TextPieceReader& operator=(const TextPieceReader&) = delete;
+
+    // Opens the file and finds its encoding; a UTF-8 or UTF-16 file is checked whole in
+    // a first pass. False exactly when LoadTextLines would be false.
+    bool Open(std::u16string_view path);
+    TextEncoding Encoding() const;
+    // About the number of lines (for reserving room): counted in a UTF-16 file, from
+    // samples otherwise.
+    size_t LineEstimate() const;
+
+    // The next piece, valid until the next call; false at the end of the file, or when
+    // the file could not be read on (then Failed()).
+    bool Next(TextPiece& piece);
+    bool Failed() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
 // Where the line after the one that begins at p begins (a line ends at CR LF, LF or a
 // lone CR), or `end`.
 const char* NextLineStart(const char* p, const char* end);
@@ -60,6 +102,7 @@ const char* NextLineStart(const char* p, const char* end);
 class TextLineCursor {
 public:
     explicit TextLineCursor(const TextBytes& t);
+    explicit TextLineCursor(const TextPiece& piece);
     TextLineCursor(const TextLineCursor&) = delete;  // it points into itself
     TextLineCursor& operator=(const TextLineCursor&) = delete;
 

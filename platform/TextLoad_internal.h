@@ -12,6 +12,28 @@
 
 namespace platform::detail {
 
+// A regular file open for reading at any offset (defined per platform).
+class FileReader {
+public:
+    FileReader() = default;
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // False when `path` cannot be opened (missing, denied, locked, a NUL in the name)
+    // or is no regular file: a folder fails, and a pipe or device could never end.
+    bool Open(std::u16string_view path);
+    // The size when it was opened; the file may still grow or shrink.
+    uint64_t Size() const { return size_; }
+    // Reads n bytes at `offset`, fewer only at the end of the file (`got`). False on a
+    // read error.
+    bool ReadAt(uint64_t offset, char* p, size_t n, size_t& got);
+
+private:
+    intptr_t handle_ = -1;  // a descriptor or a HANDLE; -1 for none on both
+    uint64_t size_ = 0;
+};
+
 // Reads the whole regular file `path` into `bytes`. False when it cannot be opened or
 // read (missing, a folder or device, denied, locked, a NUL in the name, out of memory).
 bool ReadFileBytes(std::u16string_view path, std::string& bytes);

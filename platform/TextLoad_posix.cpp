@@ -1,4 +1,4 @@
-// POSIX half of loading text files: reading a file with read(2), and the ANSI code
+// POSIX half of loading text files: reading a file with pread(2), and the ANSI code
 // page, which is CP932 here, decoded through glibc's iconv the way the Windows
 // conversion decodes it (same default character, same single bytes, same pairing).
 #include <fcntl.h>
@@ -37,20 +37,6 @@ char16_t WindowsSingleByte(unsigned char c) {
         default: return 0;
     }
 }
-
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 class Cp932Decoder {
 public:
@@ -117,28 +103,34 @@ std::u16string DecodeAnsi(std::string_view bytes) {
 
 namespace detail {
 
-bool ReadFileBytes(std::u16string_view path, std::string& bytes) {
-    bytes.clear();
+FileReader::~FileReader() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+bool FileReader::Open(std::u16string_view path) {
     NativePath native;
-    if (!ToNativePath(path, native)) return false;
-    FileHandle f(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
-    if (f.get() < 0) return false;
+    if (handle_ >= 0 || !ToNativePath(path, native)) return false;
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    handle_ = fd;
     struct stat st {};
-    // Only regular files: a folder fails, and a pipe or device could never end.
-    if (::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
-    bytes.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t r = ::read(f.get(), bytes.data() + got, bytes.size() - got);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
+    size_ = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+bool FileReader::ReadAt(uint64_t offset, char* p, size_t n, size_t& got) {
+    got = 0;
+    if (handle_ < 0) return false;
+    while (got < n) {
+        const ssize_t r = ::pread(static_cast<int>(handle_), p + got, n - got, static_cast<off_t>(offset + got));
         if (r < 0) {
             if (errno == EINTR) continue;
-            bytes.clear();
             return false;
         }
-        if (r == 0) break;  // the file shrank while we read it
+        if (r == 0) break;  // the end of the file (it may have shrunk since it was opened)
         got += static_cast<size_t>(r);
     }
-    bytes.resize(got);
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "platform/Platform_internal.h"
@@ -35,20 +34,6 @@ private:
     bool lead_[256] = {};
 };
 
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE h) : h_(h) {}
-    ~FileHandle() {
-        if (h_ != INVALID_HANDLE_VALUE) ::CloseHandle(h_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE get() const { return h_; }
-
-private:
-    HANDLE h_;
-};
-
 }  // namespace
 
 std::u16string DecodeAnsi(std::string_view bytes) {
@@ -63,32 +48,43 @@ std::u16string DecodeAnsi(std::string_view bytes) {
 
 namespace detail {
 
-bool ReadFileBytes(std::u16string_view path, std::string& bytes) {
-    bytes.clear();
+FileReader::~FileReader() {
+    if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+bool FileReader::Open(std::u16string_view path) {
     NativePath wide;
-    if (!ToNativePath(path, wide)) return false;
-    FileHandle f(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (f.get() == INVALID_HANDLE_VALUE) return false;
+    if (handle_ != -1 || !ToNativePath(path, wide)) return false;
+    const HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    handle_ = reinterpret_cast<intptr_t>(h);
     // Only files on disk: a pipe or a device could never end.
-    if (::GetFileType(f.get()) != FILE_TYPE_DISK) return false;
+    if (::GetFileType(h) != FILE_TYPE_DISK) return false;
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(f.get(), &size) || size.QuadPart < 0) return false;
-    if (static_cast<uint64_t>(size.QuadPart) > std::numeric_limits<size_t>::max() / 4) return false;
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const size_t want = bytes.size() - got;
+    if (!::GetFileSizeEx(h, &size) || size.QuadPart < 0) return false;
+    size_ = static_cast<uint64_t>(size.QuadPart);
+    return true;
+}
+
+bool FileReader::ReadAt(uint64_t offset, char* p, size_t n, size_t& got) {
+    got = 0;
+    if (handle_ == -1) return false;
+    while (got < n) {
+        const size_t want = n - got;
+        const uint64_t at = offset + got;
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(at);
+        where.OffsetHigh = static_cast<DWORD>(at >> 32);
         DWORD r = 0;
-        if (!::ReadFile(f.get(), bytes.data() + got, want > kChunk ? static_cast<DWORD>(kChunk) : static_cast<DWORD>(want),
-                        &r, nullptr)) {
-            bytes.clear();
+        if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), p + got,
+                        want > kChunk ? static_cast<DWORD>(kChunk) : static_cast<DWORD>(want), &r, &where)) {
+            if (::GetLastError() == ERROR_HANDLE_EOF) break;
             return false;
         }
-        if (r == 0) break;  // the file shrank while we read it
+        if (r == 0) break;  // the end of the file (it may have shrunk since it was opened)
         got += r;
     }
-    bytes.resize(got);
     return true;
 }
 

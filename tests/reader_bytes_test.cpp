@@ -3,6 +3,9 @@
 // document must be the one that decoding every line and passing it to ReadTempLine gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "entall_records.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwGaibu_read.h"
 #include "platform/TextFile.h"
 #include "reader_support.h"
 #include "support/Files.h"
@@ -58,14 +62,28 @@ void ReadLineByLine(const std::u16string& path, TJGdata& d) {
     for (size_t i = 0; i < lines.Count(); ++i) d.ReadTempLine(lines.Line(i));
 }
 
-void ExpectSameDocument(const std::u16string& path, const std::string& what) {
-    TJGdata fast;
-    ASSERT_TRUE(fast.OpenTempFile(path)) << what;
+// The file read whole, and in pieces of each of `pieces` (the second thread on every
+// piece from aheadMinBytes up), gives the document that reading every decoded line one
+// by one gives.
+void ExpectSameDocument(const std::u16string& path, const std::string& what,
+                        std::initializer_list<jwwread::PieceSizes> pieces = {}) {
     TJGdata reference;
     ReadLineByLine(path, reference);
-    ASSERT_EQ(DescribeDocument(fast), DescribeDocument(reference)) << what;
-    ASSERT_EQ(entall_test::DescribeAll(fast), entall_test::DescribeAll(reference)) << what;
+    const std::string expect = DescribeDocument(reference);
+    const auto expectAll = entall_test::DescribeAll(reference);
+    TJGdata fast;
+    ASSERT_TRUE(fast.OpenTempFile(path)) << what;
+    ASSERT_EQ(DescribeDocument(fast), expect) << what;
+    ASSERT_EQ(entall_test::DescribeAll(fast), expectAll) << what;
+    for (const jwwread::PieceSizes& z : pieces) {
+        TJGdata d;
+        ASSERT_TRUE(jwwread::ReadTempFile(d, path, z)) << what << ", piece " << z.pieceBytes;
+        ASSERT_EQ(DescribeDocument(d), expect) << what << ", piece " << z.pieceBytes;
+        ASSERT_EQ(entall_test::DescribeAll(d), expectAll) << what << ", piece " << z.pieceBytes;
+    }
 }
+
+constexpr size_t kNoAhead = SIZE_MAX;
 
 // Host-like lines: mostly segments in every number form the host or a hand may write,
 // segments that only look plain (a tab, a trailing blank, three or five tokens, an
@@ -146,14 +164,16 @@ TEST(ReaderBytes, SmallFilesInEveryEncoding) {
     }
 }
 
-// Files large enough for the second thread, which starts somewhere in the middle.
+// Files large enough for the second thread, which starts somewhere in the middle (of
+// the file, or of each of many pieces).
 TEST(ReaderBytes, LargeFiles) {
     TempDir dir;
     for (uint32_t seed = 100; seed < 103; ++seed) {
         for (bool utf8 : {false, true}) {
             const std::string bytes = HostFileMaker(seed, utf8).File(1500000);
-            ExpectSameDocument(readertest::U16(dir.Write("large.txt", bytes)),
-                               std::string(utf8 ? "UTF-8 seed " : "ANSI seed ") + std::to_string(seed));
+            const std::u16string path = readertest::U16(dir.Write("large.txt", bytes));
+            const std::string what = std::string(utf8 ? "UTF-8 seed " : "ANSI seed ") + std::to_string(seed);
+            ExpectSameDocument(path, what, {{65536, 16384}, {700001, kNoAhead}});
         }
     }
 }
@@ -182,11 +202,89 @@ TEST(ReaderBytes, DamagedFiles) {
         platform::TextLines lines;
         TJGdata fast;
         if (!platform::LoadTextLines(path, lines)) {
-            // Damage that breaks a UTF-8 file refuses it both ways.
+            // Damage that breaks a UTF-8 file refuses it both ways, in pieces too.
             ASSERT_FALSE(fast.OpenTempFile(path)) << "round " << round;
+            TJGdata pieces;
+            ASSERT_FALSE(jwwread::ReadTempFile(pieces, path, {7, kNoAhead})) << "round " << round;
+            ASSERT_EQ(DescribeDocument(pieces), DescribeDocument(TJGdata{})) << "round " << round;
             continue;
         }
-        ExpectSameDocument(path, "round " + std::to_string(round));
+        if (size < 10000) {
+            ExpectSameDocument(path, "round " + std::to_string(round), {{7, kNoAhead}, {300, 0}});
+        } else {
+            ExpectSameDocument(path, "round " + std::to_string(round));
+        }
+    }
+}
+
+// The fixtures in every encoding, read a few bytes at a time.
+TEST(ReaderBytes, FixturesInPieces) {
+    const std::filesystem::path data = std::filesystem::path(RQ62_SOURCE_DIR) / "tests" / "data";
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(data / "reader"))
+        if (e.path().extension() == ".txt" && e.path().filename() != "host-plan.facts.txt") files.push_back(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(data / "app")) {
+        if (e.is_directory()) files.push_back(e.path() / "in" / "JWC_TEMP.TXT");
+    }
+    ASSERT_GE(files.size(), 7u);
+    for (const auto& f : files) {
+        ExpectSameDocument(readertest::U16(f), f.string(),
+                           {{1, kNoAhead}, {2, kNoAhead}, {3, 0}, {5, kNoAhead}, {64, 0}, {1000, 0}});
+    }
+}
+
+// Every boundary a piece can cut, at every offset of a small piece: the whole file is
+// moved along by a blank line of 0 to `piece` blanks, which the reader ignores.
+TEST(ReaderBytes, EdgesAtEveryOffsetOfAPiece) {
+    READER_REQUIRE_CP932();
+    const std::string longText = "ch 2 2 1 0 \"" + std::string(40, 'w') + "\x82\xA0" + std::string(30, 'v') + "\r\n";
+    const std::string ansi = "hq\r\nlg2\r\nly5\r\n 1 2 3 4\r\n"
+                             "ch 0 0 1 0 \"\x82\xA0\x81\r\n"  // the lead byte takes the CR, the LF ends the line
+                             " 5 6 7 8\r\n"
+                             "\x81\n\r\n"                    // the lead byte takes the LF
+                             "\x81\n 7 7 7 7\r\n"              // ... and the segment joins its line
+                             "ch 0 0 1 0 \"\x82\xA0\x81\r 6 6 6 6\r\n"  // a text, not a text and a segment
+                             "lc3\r 9 10 11 12\n"             // a lone CR, an LF
+                             "BL 1 2 \"\x90\x7D\x96\xCA\r\n"
+                             "ch 1 1 1 0 \"a" + std::string(1, '\0') + "b\r\n"  // a NUL
+                             "pl\r\n 0 0 1 1\r\n 1 1 2 0\r\n#\r\n" + longText +
+                             "\r\n\n\r 3 3 4 4\r\r\n 7 7 8 8";  // no line end at the end
+    // The same lines as text, for the UTF-8 and UTF-16 files (a surrogate pair among them).
+    const std::u16string text = u"hq\r\nlg2\r\nly5\r\n 1 2 3 4\r\nch 0 0 1 0 \"\u3042\U0001F600\r\n 5 6 7 8\r\n"
+                                u"lc3\r 9 10 11 12\nBL 1 2 \"\u56F3\u9762\r\nch 1 1 1 0 \"a\u00E9b\r\n"
+                                u"pl\r\n 0 0 1 1\r\n 1 1 2 0\r\n#\r\nch 2 2 1 0 \"" +
+                                std::u16string(40, u'w') + u"\U0001F600" + std::u16string(30, u'v') +
+                                u"\r\n\r\n\n\r 3 3 4 4\r\r\n 7 7 8 8";
+    const std::string utf8 = utf8::ToUtf8(text);
+    TempDir dir;
+    const struct {
+        const char* name;
+        std::string (*file)(const std::string& ansi, const std::string& utf8, const std::u16string& text, size_t shift);
+        size_t unit;  // the pieces' bytes come in whole units
+    } encodings[] = {
+        {"ANSI", [](const std::string& a, const std::string&, const std::u16string&, size_t k) {
+             return std::string(k, ' ') + "\r\n" + a;
+         }, 1},
+        {"UTF-8", [](const std::string&, const std::string& u, const std::u16string&, size_t k) {
+             return "\xEF\xBB\xBF" + std::string(k, ' ') + "\r\n" + u;
+         }, 1},
+        {"UTF-16LE", [](const std::string&, const std::string&, const std::u16string& t, size_t k) {
+             return testsupport::Utf16FileBytes(std::u16string(k, u' ') + u"\r\n" + t, false);
+         }, 2},
+        {"UTF-16BE", [](const std::string&, const std::string&, const std::u16string& t, size_t k) {
+             return testsupport::Utf16FileBytes(std::u16string(k, u' ') + u"\r\n" + t, true);
+         }, 2},
+    };
+    for (const auto& e : encodings) {
+        for (size_t piece : {1u, 2u, 3u, 4u, 6u, 11u}) {
+            const size_t bytes = std::max(piece - piece % e.unit, e.unit);
+            for (size_t shift = 0; shift * e.unit < bytes + e.unit; ++shift) {
+                const std::u16string path = readertest::U16(dir.Write("edges.txt", e.file(ansi, utf8, text, shift)));
+                // The second thread on every piece of a few of them.
+                ExpectSameDocument(path, std::string(e.name) + ", shift " + std::to_string(shift),
+                                   {{piece, piece == 11 ? 0 : kNoAhead}});
+            }
+        }
     }
 }
 

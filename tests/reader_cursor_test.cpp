@@ -24,9 +24,7 @@ namespace {
 // The lines through the cursor. With `takeRaw`, a line that begins with "t" and is
 // ASCII up to its end is taken straight from the bytes (as the reader's fast path
 // does), so that raw and decoded lines interleave.
-std::vector<std::u16string> CursorLines(const TextBytes& t, bool takeRaw) {
-    std::vector<std::u16string> out;
-    TextLineCursor c(t);
+void WalkLines(TextLineCursor& c, bool takeRaw, std::vector<std::u16string>& out) {
     for (;;) {
         const char* p;
         const char* end;
@@ -49,6 +47,26 @@ std::vector<std::u16string> CursorLines(const TextBytes& t, bool takeRaw) {
             out.emplace_back(wide);
         }
     }
+}
+
+std::vector<std::u16string> CursorLines(const TextBytes& t, bool takeRaw) {
+    std::vector<std::u16string> out;
+    TextLineCursor c(t);
+    WalkLines(c, takeRaw, out);
+    return out;
+}
+
+// The same through a cursor on each piece of the file in turn.
+std::vector<std::u16string> PieceLines(const std::u16string& path, size_t pieceBytes, bool takeRaw) {
+    std::vector<std::u16string> out;
+    platform::TextPieceReader r(pieceBytes);
+    EXPECT_TRUE(r.Open(path));
+    platform::TextPiece piece;
+    while (r.Next(piece)) {
+        TextLineCursor c(piece);
+        WalkLines(c, takeRaw, out);
+    }
+    EXPECT_FALSE(r.Failed());
     return out;
 }
 
@@ -102,6 +120,10 @@ TEST(ReaderCursor, GivesTheLinesOfTheWholeTextLoader) {
         const auto expect = LinesOf(whole);
         ASSERT_EQ(CursorLines(t, false), expect) << "round " << round;
         ASSERT_EQ(CursorLines(t, true), expect) << "round " << round;
+        // Pieces of a few bytes end at every kind of boundary of these files.
+        for (size_t piece : {1u, 2u, 3u, 5u, 9u}) {
+            ASSERT_EQ(PieceLines(path, piece, round % 2 == 0), expect) << "round " << round << ", piece " << piece;
+        }
     }
 }
 
@@ -127,6 +149,8 @@ TEST(ReaderCursor, LeadBytesBeforeLineEnds) {
         ASSERT_TRUE(platform::LoadTextBytes(path, t));
         EXPECT_EQ(LinesOf(whole), c.lines) << c.bytes;
         EXPECT_EQ(CursorLines(t, true), c.lines) << c.bytes;
+        for (size_t piece = 1; piece <= c.bytes.size(); ++piece)
+            EXPECT_EQ(PieceLines(path, piece, true), c.lines) << c.bytes << ", piece " << piece;
     }
 }
 
@@ -136,12 +160,65 @@ TEST(ReaderCursor, RefusesWhatTheWholeTextLoaderRefuses) {
     TempDir dir;
     for (const std::string& b : bad) {
         TextBytes t;
-        EXPECT_FALSE(platform::LoadTextBytes(readertest::U16(dir.Write("bad.txt", b)), t));
+        const std::u16string path = readertest::U16(dir.Write("bad.txt", b));
+        EXPECT_FALSE(platform::LoadTextBytes(path, t));
         EXPECT_TRUE(t.bytes.empty());
+        for (size_t piece : {1u, 2u, 3u, 4096u}) {
+            platform::TextPieceReader r(piece);
+            EXPECT_FALSE(r.Open(path)) << piece;
+            platform::TextPiece none;
+            EXPECT_FALSE(r.Next(none)) << piece;
+        }
     }
     TextBytes t;
     EXPECT_FALSE(platform::LoadTextBytes(readertest::U16(dir.Path / "missing.txt"), t));
     EXPECT_FALSE(platform::LoadTextBytes(readertest::U16(dir.Path), t));
+    for (const auto& p : {dir.Path / "missing.txt", dir.Path}) {
+        platform::TextPieceReader r;
+        EXPECT_FALSE(r.Open(readertest::U16(p)));
+    }
+}
+
+// The first pass of a UTF-8 or UTF-16 file refuses a fault wherever it lies against the
+// pieces, and accepts a character or surrogate pair that a piece's end cuts.
+TEST(ReaderCursor, PiecesCheckTheWholeFile) {
+    const std::string utf16Pair = testsupport::Utf16FileBytes(u"t\U0001F600\r\n", false).substr(2);
+    const struct {
+        std::string head;  // the mark
+        std::string unit;  // repeated before and after the part below, so that it moves through the pieces
+        std::string part;
+        bool valid;
+    } cases[] = {
+        {"\xEF\xBB\xBF", "a", "\xF0\x9F\x98\x80\xE6\x97\xA5\r\n", true},
+        {"\xEF\xBB\xBF", "a", "\xE6\x97", false},    // cut
+        {"\xEF\xBB\xBF", "a", "\xC0\x80", false},    // overlong
+        {"\xEF\xBB\xBF", "a", "\x80", false},         // a stray continuation byte
+        {"\xFF\xFE", std::string("a\0", 2), utf16Pair, true},
+        {"\xFF\xFE", std::string("a\0", 2), std::string("\x3D\xD8", 2), false},  // a high surrogate alone
+        {"\xFF\xFE", std::string("a\0", 2), std::string("\x00\xDC", 2), false},  // a low surrogate alone
+        {"\xFE\xFF", std::string("\0a", 2), std::string("\xD8\x3D\xDE\x00", 4), true},
+        {"\xFE\xFF", std::string("\0a", 2), std::string("\0", 1), false},  // an odd byte
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        for (int before = 0; before < 6; ++before) {
+            std::string b = c.head;
+            for (int k = 0; k < before; ++k) b += c.unit;
+            b += c.part;
+            // An odd byte is odd only at the end; everything else gets units after it.
+            if (c.part.size() != 1) b += c.unit + c.unit;
+            const std::u16string path = readertest::U16(dir.Write("check.txt", b));
+            TextLines whole;
+            ASSERT_EQ(platform::LoadTextLines(path, whole), c.valid) << before;
+            for (size_t piece : {1u, 2u, 3u, 4u, 5u, 7u}) {
+                platform::TextPieceReader r(piece);
+                EXPECT_EQ(r.Open(path), c.valid) << "before " << before << ", piece " << piece;
+                if (c.valid) {
+                    EXPECT_EQ(PieceLines(path, piece, false), LinesOf(whole)) << before << ", " << piece;
+                }
+            }
+        }
+    }
 }
 
 TEST(ReaderCursor, NextLineStart) {
@@ -170,6 +247,24 @@ TEST(ReaderCursor, LineCountEstimate) {
     const double estimate = static_cast<double>(platform::LineCountEstimate(t));
     EXPECT_GE(estimate, 60000.0);
     EXPECT_LE(estimate, 60000.0 * 1.15);
+    // The piece reader samples the file where the loaded bytes are sampled, and counts
+    // the lines of a UTF-16 file, as its loader does.
+    for (const char* name : {"small.txt", "empty.txt", "big.txt"}) {
+        const std::u16string path = readertest::U16(dir.Path / name);
+        ASSERT_TRUE(platform::LoadTextBytes(path, t));
+        platform::TextPieceReader r(3);
+        ASSERT_TRUE(r.Open(path));
+        EXPECT_EQ(r.LineEstimate(), platform::LineCountEstimate(t)) << name;
+    }
+    for (bool big16 : {false, true}) {
+        const std::u16string path =
+            readertest::U16(dir.Write("wide.txt", testsupport::Utf16FileBytes(u"a\r\nb\r\r\n\nc", big16)));
+        ASSERT_TRUE(platform::LoadTextBytes(path, t));
+        platform::TextPieceReader r(2);
+        ASSERT_TRUE(r.Open(path));
+        EXPECT_EQ(r.LineEstimate(), 5u);
+        EXPECT_EQ(r.LineEstimate(), platform::LineCountEstimate(t));
+    }
 }
 
 }  // namespace
