@@ -217,7 +217,7 @@ bool BuildCurveCells(const TJwwEntLine* lines, const CurveInput& in, const Curve
     const size_t n = in.order.size();
     const auto curve = [&](size_t i) -> const Curve& { return in.curves[static_cast<size_t>(in.order[i].index)]; };
     // The rings, computed once: the lists' builder walks every item twice.
-    std::vector<uint64_t> start(n + 1, 0);
+    std::vector<size_t> start(n + 1, 0);
     std::vector<uint32_t> ringCells, one;
     for (size_t i = 0; i < n; ++i) {
         if (p.role[i] == Role::kCurve && !p.ringAll[i]) {
@@ -229,7 +229,7 @@ bool BuildCurveCells(const TJwwEntLine* lines, const CurveInput& in, const Curve
     const auto items = static_cast<uint32_t>(n);
     const bool ringOk = cells.ring.Build(p.frame.Cells(), items, [&](uint32_t id, auto&& reg) {
         if (p.role[id] == Role::kCurve) {
-            for (uint64_t k = start[id]; k < start[id + 1]; ++k) reg(ringCells[k]);
+            for (size_t k = start[id]; k < start[id + 1]; ++k) reg(ringCells[k]);
         } else if (p.role[id] == Role::kSegment && crossing::BoxesMeet(p.box[id], p.extent)) {
             crossing::WalkBand(p.frame, BandOf(p, lines[in.order[id].index]), reg);
         }
