@@ -495,6 +495,10 @@ bool TextPieceReader::State::Open(std::u16string_view path) {
     size_t mark;
     encoding = Detect(std::string_view(head, got), mark);
     body = offset = mark;
+    // A file smaller than a piece needs no buffer of a whole piece: one read takes it all
+    // and sees its end (fresh memory per read costs more than the read of a small file).
+    const uint64_t rest = file.Size() > body ? file.Size() - body : 0;
+    if (rest + 2 < piece) piece = static_cast<size_t>(rest) + 2;
     if (IsUtf16(encoding)) {
         piece = std::max<size_t>(piece & ~size_t{1}, 2);  // whole units in every piece
         if (!CheckUtf16()) return false;
