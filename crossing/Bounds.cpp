@@ -32,9 +32,7 @@ Classification Classify(const TJwwEntLine* lines, uint32_t n) {
             continue;
         }
         const double dxs = L.x2 - L.x1, dys = L.y2 - L.y1;
-        const double m = dys / dxs;
-        const double K = std::fabs(m) * (std::max(std::fabs(L.x1), std::fabs(L.x2)) + 1e-8) +
-                         std::max(std::fabs(L.y1), std::fabs(L.y2)) + 1e-8;
+        const double K = SegmentK(L);
         if (!std::isfinite(K)) {
             c.cls[s] = kSpecial;
             continue;

@@ -57,6 +57,15 @@ inline bool BoxesMeet(const Box& p, const Box& q) {
 // A pair can give 1 only when its point lies in both widened boxes.
 inline bool BoxesMeet(const TJwwEntLine& a, const TJwwEntLine& b) { return BoxesMeet(WidenedBox(a), WidenedBox(b)); }
 
+// K of a segment that LineCross does not treat as vertical: |m| (max|x| + 1e-8) +
+// max|y| + 1e-8, the scale of its line's rounding. The grid recomputes it where it needs
+// it, so it must be one expression everywhere.
+inline double SegmentK(const TJwwEntLine& L) {
+    const double m = (L.y2 - L.y1) / (L.x2 - L.x1);
+    return std::fabs(m) * (std::max(std::fabs(L.x1), std::fabs(L.x2)) + 1e-8) +
+           std::max(std::fabs(L.y1), std::fabs(L.y2)) + 1e-8;
+}
+
 // How each segment is searched (the k* bits above), and K of every segment that is
 // neither skipped, special nor vertical (0 for those).
 struct Classification {

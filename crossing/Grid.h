@@ -84,8 +84,8 @@ private:
     std::vector<uint32_t> items_;
 };
 
-// What the grid needs of a segment, copied in the order of its cells so that the walk
-// and the cells read memory that lies together.
+// What the grid needs of a segment: its end points, the half-widths of its band and its
+// box slack.
 struct SegData {
     double x1, y1, x2, y2;
     double hv;  // vertical half-width of its strip (slope up to 3)

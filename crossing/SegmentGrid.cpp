@@ -15,38 +15,24 @@
 namespace crossing {
 
 bool SegmentGrid::Build(Classification& c, const Box& extent, double cell, std::vector<uint32_t>& special) {
-    const double partner = DemoteIllConditioned(c, cell);
-    std::vector<uint32_t> grid;
+    partner_ = DemoteIllConditioned(c, cell);
+    std::vector<double>().swap(c.k);  // recomputed per segment where needed
+    cls_ = &c.cls;
     special.clear();
-    for (uint32_t s = 0; s < c.cls.size(); ++s) {
-        if (c.cls[s] & kSkipped) continue;
-        if (c.cls[s] & kSpecial) special.push_back(s);
-        else grid.push_back(s);
-    }
+    for (uint32_t s = 0; s < c.cls.size(); ++s)
+        if ((c.cls[s] & (kSkipped | kSpecial)) == kSpecial) special.push_back(s);
     frame_.Set(extent, cell);
-    Order(c, grid, partner);
-    return cells_.Build(frame_.Cells(), static_cast<uint32_t>(segs_.size()),
-                        [&](uint32_t id, auto&& reg) { WalkBand(frame_, segs_[id], reg); });
+    return cells_.Build(frame_.Cells(), static_cast<uint32_t>(c.cls.size()), [&](uint32_t s, auto&& reg) {
+        if (!(c.cls[s] & (kSkipped | kSpecial))) WalkBand(frame_, Segment(s), reg);
+    });
 }
 
-void SegmentGrid::Order(Classification& c, const std::vector<uint32_t>& grid, double partner) {
-    const size_t cells = frame_.Cells();
-    std::vector<uint32_t> start(cells + 1, 0);
-    std::vector<uint32_t> cellOf(grid.size());
-    for (size_t g = 0; g < grid.size(); ++g) {
-        const TJwwEntLine& L = lines_[grid[g]];
-        cellOf[g] = frame_.CellOf(L.x1, L.y1);
-        ++start[cellOf[g] + 1];
-    }
-    for (size_t i = 0; i < cells; ++i) start[i + 1] += start[i];
-    segs_.resize(grid.size());
-    for (size_t g = 0; g < grid.size(); ++g) {
-        const uint32_t s = grid[g];
-        const TJwwEntLine& L = lines_[s];
-        const HalfWidths w = BandHalfWidths(L, c.cls[s], c.k[s], partner, frame_.CellSize());
-        segs_[start[cellOf[g]]++] = {L.x1, L.y1, L.x2, L.y2, w.hv, w.hx, BoxSlack(L), s, c.cls[s]};
-    }
-    std::vector<double>().swap(c.k);
+SegData SegmentGrid::Segment(uint32_t s) const {
+    const TJwwEntLine& L = lines_[s];
+    const uint8_t cls = (*cls_)[s];
+    const double K = (cls & kVertical) ? 0 : SegmentK(L);
+    const HalfWidths w = BandHalfWidths(L, cls, K, partner_, frame_.CellSize());
+    return {L.x1, L.y1, L.x2, L.y2, w.hv, w.hx, BoxSlack(L), s, cls};
 }
 
 bool SegmentGrid::PairCells(unsigned threads) {
@@ -97,11 +83,12 @@ bool SegmentGrid::PairCells(unsigned threads) {
     return fits;
 }
 
-// a and b are positions in segs_. The curve rule waits for the replay.
+// a and b are positions in the worker's copy of the cell. The curve rule waits for the
+// replay.
 bool SegmentGrid::Consider(Worker& w, uint32_t a, uint32_t b, uint32_t cell) const {
     ++w.stats->candidates;
-    const SegData* p = &segs_[a];
-    const SegData* q = &segs_[b];
+    const SegData* p = &w.segs[a];
+    const SegData* q = &w.segs[b];
     if (p->index > q->index) std::swap(p, q);
     if (!BoxesMeet(BoxOf(*p), BoxOf(*q))) return true;
     double cx = 0, cy = 0;
@@ -136,16 +123,26 @@ bool SegmentGrid::FlatWithSteep(Worker& w, uint32_t cell) const {
 bool SegmentGrid::PairCell(Worker& w, uint32_t cell) const {
     const int64_t ix = frame_.ColumnOf(cell), iy = frame_.RowOf(cell);
     const double xl = frame_.Lo(0, ix), xr = frame_.Hi(0, ix), yb = frame_.Lo(1, iy), yt = frame_.Hi(1, iy);
+    // The records of a cell's segments lie anywhere in the input: ask for a later cell's
+    // while this one is searched (workers take consecutive cells).
+    if (cell + kPrefetchAhead < cells_.Cells())
+        for (const uint32_t s : cells_.Items(cell + kPrefetchAhead)) {
+            __builtin_prefetch(&lines_[s].x1);
+            __builtin_prefetch(&lines_[s].y2);
+        }
+    w.segs.clear();
+    for (const uint32_t s : cells_.Items(cell)) w.segs.push_back(Segment(s));
+    const auto count = static_cast<uint32_t>(w.segs.size());
     const auto slopeOf = [&](uint32_t s) {
-        const SegData& L = segs_[s];
+        const SegData& L = w.segs[s];
         return (L.cls & kVertical) ? kInf : (L.y2 - L.y1) / (L.x2 - L.x1);
     };
 
     // Over the column; a pair is looked at where both boxes are.
     w.strips.clear();
     w.flat.clear();
-    for (const uint32_t s : cells_.Items(cell)) {
-        const SegData& L = segs_[s];
+    for (uint32_t s = 0; s < count; ++s) {
+        const SegData& L = w.segs[s];
         if (!(L.cls & kHasH)) continue;
         const double m = (L.y2 - L.y1) / (L.x2 - L.x1), h = L.hv;
         const double c0 = L.y1 + (xl - L.x1) * m, c1 = L.y1 + (xr - L.x1) * m;
@@ -153,7 +150,7 @@ bool SegmentGrid::PairCell(Worker& w, uint32_t cell) const {
         if (!(L.cls & kHasV)) w.flat.push_back({std::min(c0, c1) - h, std::max(c0, c1) + h, s});
     }
     const bool columnDone = w.sweep.EnumerateStacked(w.strips, slopeOf, [&](const Strip& p, const Strip& q) {
-        const Box bp = BoxOf(segs_[p.seg]), bq = BoxOf(segs_[q.seg]);
+        const Box bp = BoxOf(w.segs[p.seg]), bq = BoxOf(w.segs[q.seg]);
         const bool near = BoxesMeet(bp, bq) &&
                           MeetWithin(p, q, xl, xr, std::max(bp.xlo, bq.xlo), std::min(bp.xhi, bq.xhi));
         return !near || Consider(w, p.seg, q.seg, cell);
@@ -163,8 +160,8 @@ bool SegmentGrid::PairCell(Worker& w, uint32_t cell) const {
     // Over the row, for the pairs that the column did not have.
     w.strips.clear();
     w.steep.clear();
-    for (const uint32_t s : cells_.Items(cell)) {
-        const SegData& L = segs_[s];
+    for (uint32_t s = 0; s < count; ++s) {
+        const SegData& L = w.segs[s];
         if (!(L.cls & kHasV)) continue;
         const double h = L.hx;
         double c0 = L.x1, c1 = L.x1;
@@ -181,7 +178,7 @@ bool SegmentGrid::PairCell(Worker& w, uint32_t cell) const {
     }
     const bool rowDone = w.sweep.EnumerateStacked(w.strips, slopeOf, [&](const Strip& p, const Strip& q) {
         if (p.both && q.both) return true;  // found over the column
-        const Box bp = BoxOf(segs_[p.seg]), bq = BoxOf(segs_[q.seg]);
+        const Box bp = BoxOf(w.segs[p.seg]), bq = BoxOf(w.segs[q.seg]);
         const bool near = BoxesMeet(bp, bq) &&
                           MeetWithin(p, q, yb, yt, std::max(bp.ylo, bq.ylo), std::min(bp.yhi, bq.yhi));
         return !near || Consider(w, p.seg, q.seg, cell);

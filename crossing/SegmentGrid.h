@@ -21,8 +21,8 @@ public:
     // Lays the frame over `extent` with cells of size `cell`, makes special the segments
     // whose own error is large next to a cell (marked in c.cls; afterwards `special`
     // lists every special segment in index order), and registers the others. Uses up
-    // c.k. False when the registrations would be far too many: the caller then tries
-    // coarser cells on a fresh classification.
+    // c.k; c.cls must outlive the search. False when the registrations would be far too
+    // many: the caller then tries coarser cells on a fresh classification.
     bool Build(Classification& c, const Box& extent, double cell, std::vector<uint32_t>& special);
 
     // Keeps every pair of the grid's segments whose LineCross result is 1, in the cell
@@ -32,14 +32,13 @@ public:
     bool PairCells(unsigned threads = 1);
 
     const GridFrame& Frame() const { return frame_; }
-    // Per cell, positions of Segment(); Segment(id).index is the input index.
+    // Per cell, the input indices of its segments, in index order.
     const CellLists& Cells() const { return cells_; }
-    const SegData& Segment(uint32_t id) const { return segs_[id]; }
+    // What the walk and the cells need of segment s, computed afresh: a copy of every
+    // segment would cost more memory than the records themselves.
+    SegData Segment(uint32_t s) const;
 
 private:
-    // Copies what the grid needs of the segments in `grid` into segs_, in the order of
-    // the cells of their first end points (a stable counting sort).
-    void Order(Classification& c, const std::vector<uint32_t>& grid, double partner);
 
     // A flat segment's y range over the column, or a steep one's y range inside the cell.
     struct Span {
@@ -52,6 +51,7 @@ private:
     struct Worker {
         PairList* pairs;
         CrossingStats* stats;
+        std::vector<SegData> segs{};  // the cell's segments; strips name positions here
         StripSweep sweep{};
         std::vector<Strip> strips{};
         std::vector<Span> flat{}, steep{}, spanScratch{};
@@ -59,9 +59,11 @@ private:
     };
 
     // Cells with more segments than this share one scratch among the workers, one cell at
-    // a time: the scratch grows with the largest cell searched (some 200 bytes a
+    // a time: the scratch grows with the largest cell searched (some 260 bytes a
     // segment), and a copy per worker would add that much for every worker.
     static constexpr uint32_t kSharedScratchCell = 16384;
+
+    static constexpr uint32_t kPrefetchAhead = 2;
 
     bool PairCell(Worker& w, uint32_t cell) const;
     bool FlatWithSteep(Worker& w, uint32_t cell) const;
@@ -70,8 +72,9 @@ private:
     const TJwwEntLine* lines_;
     PairList& pairs_;
     CrossingStats& stats_;
+    const std::vector<uint8_t>* cls_ = nullptr;
+    double partner_ = 0;  // the slip the worst kept segment adds to any partner's crossing
     GridFrame frame_;
-    std::vector<SegData> segs_;
     CellLists cells_;
 };
 
