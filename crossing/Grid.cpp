@@ -21,8 +21,11 @@ void GridFrame::Set(const Box& extent, double cell) {
 // segment, and never so small that more than a handful of segments count as badly
 // conditioned (64uK above a 16th of a cell).
 bool ChooseGrid(const TJwwEntLine* lines, const Classification& cls, double forcedCell, Box& extent, double& cell) {
-    std::vector<double> lengths, ks;
-    double cmax = 0;
+    // One buffer, sized once, holds the lengths and then the K values: growing two
+    // arrays by doubling took fresh pages three times over.
+    std::vector<double> values;
+    values.reserve(cls.cls.size());
+    double cmax = 0, total = 0;
     extent = {kInf, -kInf, kInf, -kInf};
     for (size_t s = 0; s < cls.cls.size(); ++s) {
         if (cls.cls[s] & (kSkipped | kSpecial)) continue;
@@ -33,21 +36,24 @@ bool ChooseGrid(const TJwwEntLine* lines, const Classification& cls, double forc
         extent.ylo = std::min(extent.ylo, b.ylo);
         extent.yhi = std::max(extent.yhi, b.yhi);
         cmax = std::max(cmax, MaxAbs(L));
-        lengths.push_back(std::fabs(L.x2 - L.x1) + std::fabs(L.y2 - L.y1));
-        if (!(cls.cls[s] & kVertical)) ks.push_back(cls.k[s]);
+        values.push_back(std::fabs(L.x2 - L.x1) + std::fabs(L.y2 - L.y1));
     }
-    const size_t ng = lengths.size();
+    const size_t ng = values.size();
     if (ng < 2) return false;
+    for (double len : values) total += len;
     const double w = extent.xhi - extent.xlo, h = extent.yhi - extent.ylo;
-    auto mid = lengths.begin() + static_cast<std::ptrdiff_t>(ng / 2);
-    std::nth_element(lengths.begin(), mid, lengths.end());
+    auto mid = values.begin() + static_cast<std::ptrdiff_t>(ng / 2);
+    std::nth_element(values.begin(), mid, values.end());
     double c = *mid;
     // Not so few cells that one of them holds a large part of the drawing: a cell's strips
     // are held in memory together (long hatching would otherwise put most of it in one).
     c = std::min(c, std::sqrt(w * h * 262144.0 / static_cast<double>(ng)));
-    if (ks.size() > 33) {
-        auto kth = ks.end() - 33;
-        std::nth_element(ks.begin(), kth, ks.end());
+    values.clear();
+    for (size_t s = 0; s < cls.cls.size(); ++s)
+        if (!(cls.cls[s] & (kSkipped | kSpecial | kVertical))) values.push_back(cls.k[s]);
+    if (values.size() > 33) {
+        auto kth = values.end() - 33;
+        std::nth_element(values.begin(), kth, values.end());
         c = std::max(c, 1024 * kU * *kth);
     }
     if (forcedCell > 0) c = forcedCell;
@@ -56,8 +62,6 @@ bool ChooseGrid(const TJwwEntLine* lines, const Classification& cls, double forc
     c = std::max(c, 64 * (1e-8 + 32 * kU * cmax));
     // Keep the registrations in proportion to the segments (a few very long lines in a
     // field of tiny ones would otherwise walk too many cells).
-    double total = 0;
-    for (double len : lengths) total += len;
     const double budget = 16.0 * static_cast<double>(ng) + 1024.0;
     while (2.0 * static_cast<double>(ng) + 2.0 * total / c > budget) c *= 2;
     cell = c;

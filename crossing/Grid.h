@@ -3,6 +3,7 @@
 // cells, and the segments' walker, which names every cell that a segment's band touches.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -63,8 +64,11 @@ public:
         if (total >= 0xFFFFFFF0ull) return false;
         for (size_t i = 0; i < cells; ++i) start_[i + 1] += start_[i];
         items_.resize(static_cast<size_t>(total));  // below 2^32 - 16: fits a 32-bit size_t
-        std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
-        for (uint32_t id = 0; id < items; ++id) walk(id, [&](uint32_t cell) { items_[fill[cell]++] = id; });
+        // start_[cell] serves as the fill cursor, which leaves it at the start of cell + 1;
+        // one shift puts it back (no second array of the grid's size).
+        for (uint32_t id = 0; id < items; ++id) walk(id, [&](uint32_t cell) { items_[start_[cell]++] = id; });
+        std::copy_backward(start_.begin(), start_.end() - 1, start_.end());
+        start_[0] = 0;
         return true;
     }
 
