@@ -45,9 +45,10 @@ bool ChooseGrid(const TJwwEntLine* lines, const Classification& cls, double forc
     auto mid = values.begin() + static_cast<std::ptrdiff_t>(ng / 2);
     std::nth_element(values.begin(), mid, values.end());
     double c = *mid;
-    // Not so few cells that one of them holds a large part of the drawing: a cell's strips
-    // are held in memory together (long hatching would otherwise put most of it in one).
-    c = std::min(c, std::sqrt(w * h * 262144.0 / static_cast<double>(ng)));
+    // Not so few cells that one of them holds a large part of the drawing: a cell's
+    // segments and strips are held in memory together (some 150 bytes a segment), and
+    // long hatching would otherwise put a quarter of it in each of four cells.
+    c = std::min(c, std::sqrt(w * h * 4096.0 / static_cast<double>(ng)));
     values.clear();
     for (size_t s = 0; s < cls.cls.size(); ++s)
         if (!(cls.cls[s] & (kSkipped | kSpecial | kVertical))) values.push_back(cls.k[s]);

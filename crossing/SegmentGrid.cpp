@@ -38,8 +38,11 @@ SegData SegmentGrid::Segment(uint32_t s) const {
 bool SegmentGrid::PairCells(unsigned threads) {
     const uint32_t cells = static_cast<uint32_t>(cells_.Cells());
     threads = std::min(threads, std::max(cells, 1u));
+    uint32_t largest = 0;
+    for (uint32_t cell = 0; cell < cells; ++cell) largest = std::max(largest, cells_.Size(cell));
     if (threads <= 1) {
         Worker w{&pairs_, &stats_};
+        w.Reserve(largest);
         for (uint32_t cell = 0; cell < cells; ++cell)
             if (cells_.Size(cell) >= 2 && !PairCell(w, cell)) return false;
         return true;
@@ -55,8 +58,10 @@ bool SegmentGrid::PairCells(unsigned threads) {
     for (unsigned t = 0; t < threads; ++t) {
         lists.emplace_back(pairs_.Limit(), &kept);
         workers.push_back(Worker{&lists[t], &counts[t]});
+        workers.back().Reserve(std::min(largest, kSharedScratchCell));
     }
     Worker large{nullptr, nullptr};  // the scratch of the large cells
+    if (largest > kSharedScratchCell) large.Reserve(largest);
     std::mutex largeInUse;
     const size_t chunk = std::max<size_t>(1, cells / (size_t{64} * threads));
     const bool done = RunChunks(threads, cells, chunk, [&](unsigned t, size_t from, size_t to) {

@@ -56,6 +56,14 @@ private:
         std::vector<Strip> strips{};
         std::vector<Span> flat{}, steep{}, spanScratch{};
         RunBuffers runs{};
+
+        // Room for a cell of n segments in the buffers that every such cell fills, taken
+        // at once: grown by doubling from cell to cell, they took fresh pages twice over.
+        void Reserve(size_t n) {
+            segs.reserve(n);
+            strips.reserve(n);
+            sweep.Reserve(n);
+        }
     };
 
     // Cells with more segments than this share one scratch among the workers, one cell at

@@ -53,6 +53,8 @@ public:
     // slopeOf(seg) gives a strip's slope, +inf for a vertical segment. Reorders ps.
     template <class S, class R>
     bool EnumerateStacked(std::vector<Strip>& ps, S&& slopeOf, R&& report);
+    // Room for the sort of a cell of n strips, taken once rather than grown.
+    void Reserve(size_t n) { scratch_.reserve(n); }
 
 private:
     // Cells whose strips are paired one by one instead of by the sorted sweep.

@@ -74,7 +74,7 @@ TEST(SearchThreads, LargeCellsGiveTheSameEventsOnAnyNumberOfThreads) {
     for (const auto& shape : shapes::AllShapes()) {
         if (shape.name != "hatch-0deg" && shape.name != "hatch-45deg") continue;
         SCOPED_TRACE(shape.name);
-        const int32_t n = 40000;
+        const int32_t n = 140000;
         const std::vector<TJwwEntLine> segs = shape.make(3, n);
         Log one;
         CrossingStats stats;
