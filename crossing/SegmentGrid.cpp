@@ -22,7 +22,12 @@ bool SegmentGrid::Build(Classification& c, const Box& extent, double cell, std::
     for (uint32_t s = 0; s < c.cls.size(); ++s)
         if ((c.cls[s] & (kSkipped | kSpecial)) == kSpecial) special.push_back(s);
     frame_.Set(extent, cell);
-    return cells_.Build(frame_.Cells(), static_cast<uint32_t>(c.cls.size()), [&](uint32_t s, auto&& reg) {
+    const auto n = static_cast<uint32_t>(c.cls.size());
+    return cells_.Build(frame_.Cells(), n, [&](uint32_t s, auto&& reg) {
+        if (s + kPrefetchAhead * 4 < n) {  // a segment's walk starts next to its first end
+            const TJwwEntLine& A = lines_[s + kPrefetchAhead * 4];
+            cells_.Prefetch(frame_.CellOf(A.x1, A.y1));
+        }
         if (!(c.cls[s] & (kSkipped | kSpecial))) WalkBand(frame_, Segment(s), reg);
     });
 }
