@@ -6,7 +6,6 @@ namespace crossing {
 Classification Classify(const TJwwEntLine* lines, uint32_t n) {
     Classification c;
     c.cls.assign(n, 0);
-    c.k.assign(n, 0);
     for (uint32_t s = 0; s < n; ++s) {
         const TJwwEntLine& L = lines[s];
         if (L.att.Attr & 4) {
@@ -37,7 +36,6 @@ Classification Classify(const TJwwEntLine* lines, uint32_t n) {
             c.cls[s] = kSpecial;
             continue;
         }
-        c.k[s] = K;
         uint8_t f = 0;
         if (std::fabs(dys) <= 3 * std::fabs(dxs)) f |= kHasH;
         if (3 * std::fabs(dys) >= std::fabs(dxs)) f |= kHasV;
@@ -47,17 +45,18 @@ Classification Classify(const TJwwEntLine* lines, uint32_t n) {
     return c;
 }
 
-double DemoteIllConditioned(Classification& c, double cell) {
+double DemoteIllConditioned(const TJwwEntLine* lines, Classification& c, double cell) {
     // The largest K among the segments that stay bounds the slip of every crossing.
     const double limit = cell / 16;
     double kmax = 0;
     for (size_t s = 0; s < c.cls.size(); ++s) {
         if (c.cls[s] & (kSkipped | kSpecial | kVertical)) continue;
-        if (64 * kU * c.k[s] > limit) {
+        const double K = SegmentK(lines[s]);
+        if (64 * kU * K > limit) {
             c.cls[s] = kSpecial;
             continue;
         }
-        kmax = std::max(kmax, c.k[s]);
+        kmax = std::max(kmax, K);
     }
     return 32 * kU * kmax;
 }

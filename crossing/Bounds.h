@@ -66,18 +66,17 @@ inline double SegmentK(const TJwwEntLine& L) {
            std::max(std::fabs(L.y1), std::fabs(L.y2)) + 1e-8;
 }
 
-// How each segment is searched (the k* bits above), and K of every segment that is
-// neither skipped, special nor vertical (0 for those).
+// How each segment is searched (the k* bits above). K is not kept: SegmentK recomputes
+// it where it is needed (8 bytes a segment less).
 struct Classification {
     std::vector<uint8_t> cls;
-    std::vector<double> k;
 };
 
 Classification Classify(const TJwwEntLine* lines, uint32_t n);
 
 // Segments whose own error is large next to a cell of size `cell` become special; returns
 // P, the slip that the worst of the others adds to any partner's crossing.
-double DemoteIllConditioned(Classification& c, double cell);
+double DemoteIllConditioned(const TJwwEntLine* lines, Classification& c, double cell);
 
 // The half-widths of a segment's band, as strips: vertical (over a column, slope up to 3)
 // and horizontal (over a row, slope from 1/3, or vertical).

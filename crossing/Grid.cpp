@@ -51,7 +51,7 @@ bool ChooseGrid(const TJwwEntLine* lines, const Classification& cls, double forc
     c = std::min(c, std::sqrt(w * h * 4096.0 / static_cast<double>(ng)));
     values.clear();
     for (size_t s = 0; s < cls.cls.size(); ++s)
-        if (!(cls.cls[s] & (kSkipped | kSpecial | kVertical))) values.push_back(cls.k[s]);
+        if (!(cls.cls[s] & (kSkipped | kSpecial | kVertical))) values.push_back(SegmentK(lines[s]));
     if (values.size() > 33) {
         auto kth = values.end() - 33;
         std::nth_element(values.begin(), kth, values.end());

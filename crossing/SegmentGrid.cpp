@@ -15,8 +15,7 @@
 namespace crossing {
 
 bool SegmentGrid::Build(Classification& c, const Box& extent, double cell, std::vector<uint32_t>& special) {
-    partner_ = DemoteIllConditioned(c, cell);
-    std::vector<double>().swap(c.k);  // recomputed per segment where needed
+    partner_ = DemoteIllConditioned(lines_, c, cell);
     cls_ = &c.cls;
     special.clear();
     for (uint32_t s = 0; s < c.cls.size(); ++s)

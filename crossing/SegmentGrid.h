@@ -20,9 +20,9 @@ public:
 
     // Lays the frame over `extent` with cells of size `cell`, makes special the segments
     // whose own error is large next to a cell (marked in c.cls; afterwards `special`
-    // lists every special segment in index order), and registers the others. Uses up
-    // c.k; c.cls must outlive the search. False when the registrations would be far too
-    // many: the caller then tries coarser cells on a fresh classification.
+    // lists every special segment in index order), and registers the others. c.cls must
+    // outlive the search. False when the registrations would be far too many: the caller
+    // then tries coarser cells on a fresh classification.
     bool Build(Classification& c, const Box& extent, double cell, std::vector<uint32_t>& special);
 
     // Keeps every pair of the grid's segments whose LineCross result is 1, in the cell
