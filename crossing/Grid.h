@@ -78,11 +78,6 @@ public:
         return {items_.data() + start_[cell], items_.data() + start_[cell + 1]};
     }
     uint64_t Registrations() const { return items_.size(); }
-    // For a walker that knows a later item's cell: its count is then in the cache when
-    // the walk gets there (items in input order name cells anywhere in the grid).
-    void Prefetch(uint32_t cell) const {
-        if (cell < start_.size()) __builtin_prefetch(&start_[cell]);
-    }
     void Release() {
         std::vector<uint32_t>().swap(start_);
         std::vector<uint32_t>().swap(items_);

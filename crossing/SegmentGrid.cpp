@@ -21,14 +21,43 @@ bool SegmentGrid::Build(Classification& c, const Box& extent, double cell, std::
     for (uint32_t s = 0; s < c.cls.size(); ++s)
         if ((c.cls[s] & (kSkipped | kSpecial)) == kSpecial) special.push_back(s);
     frame_.Set(extent, cell);
-    const auto n = static_cast<uint32_t>(c.cls.size());
-    return cells_.Build(frame_.Cells(), n, [&](uint32_t s, auto&& reg) {
-        if (s + kPrefetchAhead * 4 < n) {  // a segment's walk starts next to its first end
-            const TJwwEntLine& A = lines_[s + kPrefetchAhead * 4];
-            cells_.Prefetch(frame_.CellOf(A.x1, A.y1));
-        }
-        if (!(c.cls[s] & (kSkipped | kSpecial))) WalkBand(frame_, Segment(s), reg);
+    OrderByBlock(c.cls);
+    const auto n = static_cast<uint32_t>(order_.size());
+    return cells_.Build(frame_.Cells(), n, [&](uint32_t i, auto&& reg) {
+        if (i + kPrefetchAhead * 8 < n) Prefetch(order_[i + kPrefetchAhead * 8]);
+        WalkBand(frame_, Segment(order_[i]), reg);
     });
+}
+
+// Input order can be anywhere on the drawing: walked in it, every registration of a large
+// grid would wait for memory. A stable bucket sort by a coarse block of cells (64 x 64
+// blocks over the grid) keeps the walk's counts and fills, and the cells' reads, near each
+// other, for 4 bytes a segment.
+void SegmentGrid::OrderByBlock(const std::vector<uint8_t>& cls) {
+    constexpr int64_t kBlocks = 64;
+    const int64_t bx = (frame_.Count(0) + kBlocks - 1) / kBlocks, by = (frame_.Count(1) + kBlocks - 1) / kBlocks;
+    const auto blockOf = [&](const TJwwEntLine& L) {
+        return static_cast<size_t>(frame_.IndexOf(1, L.y1) / by * kBlocks + frame_.IndexOf(0, L.x1) / bx);
+    };
+    std::vector<uint32_t> start(kBlocks * kBlocks + 1, 0);
+    uint32_t kept = 0;
+    for (uint32_t s = 0; s < cls.size(); ++s)
+        if (!(cls[s] & (kSkipped | kSpecial))) {
+            ++start[blockOf(lines_[s]) + 1];
+            ++kept;
+        }
+    for (size_t b = 0; b + 1 < start.size(); ++b) start[b + 1] += start[b];
+    order_.assign(kept, 0);
+    for (uint32_t s = 0; s < cls.size(); ++s)
+        if (!(cls[s] & (kSkipped | kSpecial))) order_[start[blockOf(lines_[s])]++] = s;
+}
+
+// What Segment(s) reads lies anywhere in memory for input in random order: asked for
+// ahead of its use.
+void SegmentGrid::Prefetch(uint32_t s) const {
+    __builtin_prefetch(&lines_[s].x1);
+    __builtin_prefetch(&lines_[s].y2);
+    __builtin_prefetch(cls_->data() + s);
 }
 
 SegData SegmentGrid::Segment(uint32_t s) const {
@@ -135,12 +164,9 @@ bool SegmentGrid::PairCell(Worker& w, uint32_t cell) const {
     // The records of a cell's segments lie anywhere in the input: ask for a later cell's
     // while this one is searched (workers take consecutive cells).
     if (cell + kPrefetchAhead < cells_.Cells())
-        for (const uint32_t s : cells_.Items(cell + kPrefetchAhead)) {
-            __builtin_prefetch(&lines_[s].x1);
-            __builtin_prefetch(&lines_[s].y2);
-        }
+        for (const uint32_t i : cells_.Items(cell + kPrefetchAhead)) Prefetch(order_[i]);
     w.segs.clear();
-    for (const uint32_t s : cells_.Items(cell)) w.segs.push_back(Segment(s));
+    for (const uint32_t i : cells_.Items(cell)) w.segs.push_back(Segment(order_[i]));
     const auto count = static_cast<uint32_t>(w.segs.size());
     const auto slopeOf = [&](uint32_t s) {
         const SegData& L = w.segs[s];

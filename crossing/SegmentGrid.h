@@ -32,13 +32,18 @@ public:
     bool PairCells(unsigned threads = 1);
 
     const GridFrame& Frame() const { return frame_; }
-    // Per cell, the input indices of its segments, in index order.
+    // Per cell, its segments as places in the registration order (see OrderByBlock).
     const CellLists& Cells() const { return cells_; }
     // What the walk and the cells need of segment s, computed afresh: a copy of every
     // segment would cost more memory than the records themselves.
     SegData Segment(uint32_t s) const;
+    void Prefetch(uint32_t s) const;
 
 private:
+    // order_: the input indices of the segments that the grid holds, in the order they
+    // are registered.
+    void OrderByBlock(const std::vector<uint8_t>& cls);
+
 
     // A flat segment's y range over the column, or a steep one's y range inside the cell.
     struct Span {
@@ -83,6 +88,7 @@ private:
     const std::vector<uint8_t>* cls_ = nullptr;
     double partner_ = 0;  // the slip the worst kept segment adds to any partner's crossing
     GridFrame frame_;
+    std::vector<uint32_t> order_;
     CellLists cells_;
 };
 
