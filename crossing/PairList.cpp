@@ -1,12 +1,25 @@
-// The replay of the accepted pairs in the nested loop's order: a counting sort by j,
-// then a stable one by i. The pairs may come in any order (from several workers): each
-// pair is kept once, so (i, j) order alone decides the events.
+// The replay of the accepted pairs in the nested loop's order. The pairs may come in any
+// order (from several workers) and each is kept once, so (i, j) order alone decides the
+// events: they are sorted in their own chunks, first into buckets of first segments
+// (an in-place bucket pass), then each bucket on its own while it is in the caches.
 #include "crossing/PairList.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace crossing {
+
+namespace {
+
+// At most this many buckets: their two arrays stay small beside the pairs.
+constexpr unsigned kBucketBits = 16;
+
+}  // namespace
+
+void PairList::NewChunk() {
+    chunks_.push_back(std::make_unique_for_overwrite<uint64_t[]>(kChunk));
+    fill_ = 0;
+}
 
 bool PairList::MakeRoom() {
     if (!shared_) return false;
@@ -19,46 +32,90 @@ bool PairList::MakeRoom() {
 }
 
 bool PairList::Absorb(PairList&& part) {
-    count_ += part.pairs_.size();
-    if (!part.pairs_.empty()) parts_.push_back(std::move(part.pairs_));
-    std::vector<uint64_t>().swap(part.pairs_);
-    part.count_ = 0;
+    // The part's full chunks are moved in before this list's last one (which may be
+    // partly filled); the pairs of the part's own last chunk are copied in after.
+    std::vector<std::unique_ptr<uint64_t[]>> theirs = std::move(part.chunks_);
+    const size_t tailPairs = theirs.empty() || part.fill_ == kChunk ? 0 : part.fill_;
+    std::unique_ptr<uint64_t[]> tail;
+    if (tailPairs > 0) {
+        tail = std::move(theirs.back());
+        theirs.pop_back();
+    }
+    const size_t before = chunks_.empty() || fill_ == kChunk ? chunks_.size() : chunks_.size() - 1;
+    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(before), std::make_move_iterator(theirs.begin()),
+                   std::make_move_iterator(theirs.end()));
+    for (size_t k = 0; k < tailPairs; ++k) Push(tail[k]);
+    count_ += part.count_;
+    part.chunks_.clear();
+    part.fill_ = kChunk;
+    part.count_ = part.published_ = 0;
     return count_ <= limit_;
 }
 
 void PairList::Replay(const TJwwEntLine* lines, uint32_t n, CrossingVisitor& v, CrossingStats& stats) {
-    const auto each = [&](auto&& f) {
-        for (uint64_t p : pairs_) f(p);
-        for (const std::vector<uint64_t>& part : parts_)
-            for (uint64_t p : part) f(p);
-    };
-    std::vector<uint32_t> start(static_cast<size_t>(n) + 2, 0), byJ(static_cast<size_t>(n) + 1, 0);
-    each([&](uint64_t p) {
-        ++start[static_cast<size_t>(p >> 32) + 2];  // p >> 32 is a segment index below n
-        ++byJ[(p & 0xFFFFFFFFu) + 1];
-    });
-    for (size_t i = 2; i < start.size(); ++i) start[i] += start[i - 1];
-    for (size_t j = 1; j < byJ.size(); ++j) byJ[j] += byJ[j - 1];
-    std::vector<uint32_t> is(count_);
-    each([&](uint64_t p) { is[byJ[p & 0xFFFFFFFFu]++] = static_cast<uint32_t>(p >> 32); });
-    std::vector<uint64_t>().swap(pairs_);
-    std::vector<std::vector<uint64_t>>().swap(parts_);
+    // The list is empty from here on, whatever the visitor does.
+    const size_t total = count_;
+    std::vector<std::unique_ptr<uint64_t[]>> chunks = std::move(chunks_);
+    chunks_.clear();
+    fill_ = kChunk;
     count_ = published_ = 0;
-    std::vector<uint32_t> js(is.size());
-    for (uint32_t j = 0, k = 0; j < n; ++j)
-        for (; k < byJ[j]; ++k) js[start[is[k] + 1]++] = j;
-    std::vector<uint32_t>().swap(is);
-    std::vector<uint32_t>().swap(byJ);
-    for (uint32_t i = 0; i + 1 < n; ++i) {
-        v.FirstSegment(static_cast<int32_t>(i));
-        for (uint32_t k = start[i]; k != start[i + 1]; ++k) {
+    const auto at = [&](size_t k) -> uint64_t& { return chunks[k >> kChunkBits][k & (kChunk - 1)]; };
+    unsigned shift = 0;
+    while (n > 0 && ((n - 1) >> shift) >> kBucketBits != 0) ++shift;
+    const size_t buckets = n == 0 ? 1 : static_cast<size_t>((n - 1) >> shift) + 1;
+    const auto bucketOf = [&](uint64_t p) {
+        return std::min(static_cast<size_t>((p >> 32) >> shift), buckets - 1);  // p >> 32 is below n
+    };
+
+    // Bucket b is to hold [head[b], end[b]); the bucket pass moves every pair straight to
+    // its bucket's next free place, taking out the pair that was there.
+    std::vector<size_t> head(buckets, 0), end(buckets, 0);
+    for (size_t k = 0; k < total; ++k) ++end[bucketOf(at(k))];
+    for (size_t b = 0, sum = 0; b < buckets; ++b) {
+        head[b] = sum;
+        sum += end[b];
+        end[b] = sum;
+    }
+    for (size_t b = 0; b < buckets; ++b) {
+        while (head[b] < end[b]) {
+            uint64_t p = at(head[b]);
+            for (size_t d = bucketOf(p); d != b; d = bucketOf(p)) std::swap(p, at(head[d]++));
+            at(head[b]++) = p;
+        }
+    }
+    std::vector<size_t>().swap(head);
+
+    std::vector<uint64_t> scratch;  // a bucket that straddles two chunks
+    uint32_t next = 0;              // the next first segment to announce
+    size_t freed = 0;               // chunks already given back
+    for (size_t b = 0, from = 0; b < buckets; from = end[b++]) {
+        const size_t to = end[b];
+        if (to == from) continue;
+        uint64_t* first;
+        uint64_t* last;
+        if (from >> kChunkBits == (to - 1) >> kChunkBits) {
+            first = &at(from);
+            last = first + (to - from);
+        } else {
+            scratch.resize(to - from);
+            for (size_t k = from; k < to; ++k) scratch[k - from] = at(k);
+            first = scratch.data();
+            last = first + scratch.size();
+        }
+        std::sort(first, last);
+        for (const uint64_t* q = first; q != last; ++q) {
+            const auto i = static_cast<uint32_t>(*q >> 32);
+            const auto j = static_cast<uint32_t>(*q);
+            while (next <= i) v.FirstSegment(static_cast<int32_t>(next++));
             double cx = 0, cy = 0;
-            if (PairCrossing(lines[i], lines[js[k]], cx, cy)) {
+            if (PairCrossing(lines[i], lines[j], cx, cy)) {
                 ++stats.pairsFound;
                 v.Crossing(cx, cy);
             }
         }
+        for (; freed < to >> kChunkBits; ++freed) chunks[freed].reset();
     }
+    while (next + 1 < n) v.FirstSegment(static_cast<int32_t>(next++));
 }
 
 }  // namespace crossing
