@@ -46,17 +46,35 @@ void AppendNumbersText(const char* p, std::string& out) {
     }
 }
 
+// The shortest number line that fills a block (a point: its tag, keyword, count and
+// two numbers), so that a block's line ends are sized once instead of grown by copying.
+constexpr size_t kTypicalLineBytes = 21;
+
 }  // namespace
 
 char* TMemBuffer::Reserve(size_t bytes) {
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().size < bytes) {
         Block b;
-        b.capacity = std::max(kBlockBytes, bytes);
-        b.data = std::make_unique_for_overwrite<char[]>(b.capacity);
+        if (!spare_.empty() && spare_.back().capacity >= bytes) {
+            b = std::move(spare_.back());
+            spare_.pop_back();
+        } else {
+            b.capacity = std::max(kBlockBytes, bytes);
+            b.data = std::make_unique_for_overwrite<char[]>(b.capacity);
+        }
         b.firstLine = count_;
+        b.ends.reserve(std::min(b.capacity, kBlockBytes) / kTypicalLineBytes);
         blocks_.push_back(std::move(b));
     }
     return blocks_.back().data.get() + blocks_.back().size;
+}
+
+void TMemBuffer::Recycle(std::unique_ptr<char[]> block, size_t bytes) {
+    if (!block || bytes == 0) return;
+    Block b;
+    b.data = std::move(block);
+    b.capacity = bytes;
+    spare_.push_back(std::move(b));
 }
 
 void TMemBuffer::Close(char* end) {
@@ -128,6 +146,9 @@ std::vector<std::u16string> TMemBuffer::Lines(size_t n) const {
 
 void TMemBuffer::FormatBlock(const Block& b, size_t lines, std::string& out) {
     out.clear();
+    // A point's line takes about twice its stored bytes as text: room for that once,
+    // rather than a string grown by copying into new pages for every size on the way.
+    out.reserve(2 * b.size);
     const char* data = b.data.get();
     for (size_t k = 0; k < lines; ++k) {
         const char* begin = data + (k == 0 ? 0 : b.ends[k - 1]);
@@ -193,6 +214,7 @@ bool TMemBuffer::WriteText(size_t n, const std::function<bool(std::string_view)>
 
 void TMemBuffer::clear() {
     std::vector<Block>().swap(blocks_);
+    std::vector<Block>().swap(spare_);
     count_ = 0;
 }
 
