@@ -9,6 +9,7 @@
 #include "crossing/CrossingSearch.h"
 #include "crossing/CurveSearch.h"
 #include "crossing/PointSet.h"
+#include "crossing/SpareChunks.h"
 #include "platform/TextFile.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
@@ -209,6 +210,7 @@ void TForm1::RunGaibuProc() {
     pnt.resize(0);
     Found = 0;
     Emitted.reset();
+    spare::ReleaseAll();  // what the run's steps left for one another
     SetLabelM(u"ファイル生成中です", true);
     jg.SaveTempFile(AppDir + u"JWC_TEMP.TXT");
 }

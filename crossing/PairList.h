@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "crossing/CrossingSearch.h"
+#include "crossing/SpareChunks.h"
 
 namespace crossing {
 
@@ -45,16 +47,21 @@ public:
 private:
     // Pairs a worker keeps before it looks at what the others have kept.
     static constexpr size_t kShareStep = 4096;
-    // Pairs are held in chunks of this many (512 KiB): growing never copies them, and
-    // every chunk but the last is full, so pair k lies at chunk k / kChunk.
-    static constexpr unsigned kChunkBits = 16;
+    // Pairs are held in spare chunks (1 MiB, 2^17 pairs): growing never copies them,
+    // every chunk but the last is full, so pair k lies at chunk k / kChunk, and the
+    // replay gives each back for the run's next step.
+    static constexpr unsigned kChunkBits = 17;
     static constexpr size_t kChunk = size_t{1} << kChunkBits;
+    static_assert(kChunk * sizeof(uint64_t) == spare::kChunkBytes);
 
     void Push(uint64_t pair) {
         if (fill_ == kChunk) NewChunk();
-        chunks_.back()[fill_++] = pair;
+        PairsOf(chunks_.back())[fill_++] = pair;
     }
     void NewChunk();
+    static uint64_t* PairsOf(const std::unique_ptr<char[]>& chunk) {
+        return std::launder(reinterpret_cast<uint64_t*>(chunk.get()));
+    }
 
     // With a shared count: publishes this list's new pairs and, if the lists together
     // are below the limit, lets this one keep a few more.
@@ -65,7 +72,7 @@ private:
     std::atomic<size_t>* shared_;
     size_t published_ = 0;  // part of count_ already in *shared_
     size_t count_ = 0;      // pairs held
-    std::vector<std::unique_ptr<uint64_t[]>> chunks_;
+    std::vector<std::unique_ptr<char[]>> chunks_;
     size_t fill_ = kChunk;  // pairs in the last chunk
 };
 

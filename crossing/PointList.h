@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "crossing/SpareChunks.h"
+
 // One point emitted by the intersection run.
 struct T1pField {
     double x = 0;
@@ -14,8 +16,8 @@ struct T1pField {
     int32_t mode = 0;
 };
 
-// The run's point list. Its length grows in blocks of 100 entries, held in chunks of a
-// little under 1 MiB: growing never copies the points already recorded nor holds them
+// The run's point list. Its length grows in blocks of 100 entries, held in spare chunks
+// (see SpareChunks.h): growing never copies the points already recorded nor holds them
 // twice (a single array would briefly need old and new copies: about 120 MB at 1.8
 // million points), and a chunk that has been read for the last time can be handed on
 // whole (the command buffer takes it as one of its blocks, so the answer's lines reuse
@@ -24,7 +26,8 @@ class T1pList {
 public:
     static constexpr size_t kBlock = 100;
     static constexpr size_t kChunk = kBlock * 436;  // entries per chunk: whole blocks
-    static constexpr size_t kChunkBytes = kChunk * sizeof(T1pField);
+    static constexpr size_t kChunkBytes = spare::kChunkBytes;
+    static_assert(kChunk * sizeof(T1pField) <= kChunkBytes);
 
     size_t size() const { return length_; }
     bool empty() const { return length_ == 0; }
@@ -36,7 +39,7 @@ public:
             return;
         }
         while (length_ < n) {
-            if (length_ % kChunk == 0) chunks_.push_back(std::make_unique_for_overwrite<char[]>(kChunkBytes));
+            if (length_ % kChunk == 0) chunks_.push_back(spare::Take());
             char* at = chunks_.back().get() + length_ % kChunk * sizeof(T1pField);
             std::uninitialized_value_construct_n(reinterpret_cast<T1pField*>(at), kBlock);
             length_ += kBlock;

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "crossing/PairList.h"
+#include "crossing/SpareChunks.h"
 
 namespace {
 
@@ -159,4 +161,41 @@ TEST(CrossingPairs, TheReplayFollowsTheNestedLoop) {
     Events again;
     lists[0].Replay(lines.data(), n, again, stats);
     EXPECT_EQ(again.seen.size(), static_cast<size_t>(n - 1));  // first segments only
+}
+
+// The pair list takes its chunks from the spares and gives each back once the replay has
+// passed it, for the run's next step; spares beyond the limit, and all of them at the
+// end of a run, are freed.
+TEST(CrossingPairs, ChunksComeFromTheSparesAndGoBack) {
+    spare::ReleaseAll();
+    std::set<const char*> ours;
+    {
+        std::unique_ptr<char[]> a = spare::Take(), b = spare::Take();
+        ours = {a.get(), b.get()};
+        spare::Give(std::move(a));
+        spare::Give(std::move(b));
+    }
+    const Lines lines = Star(0, 0, 100, 1000);
+    crossing::PairList list(size_t{1} << 24);
+    size_t kept = 0;
+    for (uint32_t i = 0; i < 1000 && kept < 150000; ++i)  // two chunks' worth of pairs
+        for (uint32_t j = i + 1; j < 1000 && kept < 150000; ++j, ++kept) ASSERT_TRUE(list.Keep(i, j));
+    {
+        std::unique_ptr<char[]> other = spare::Take();  // the list holds both spares
+        EXPECT_EQ(ours.count(other.get()), 0u);
+    }
+    Count count;
+    CrossingStats stats;
+    list.Replay(lines.data(), 1000, count, stats);
+    std::set<const char*> back;
+    std::vector<std::unique_ptr<char[]>> taken;
+    for (int k = 0; k < 2; ++k) {
+        taken.push_back(spare::Take());
+        back.insert(taken.back().get());
+    }
+    EXPECT_EQ(back, ours);
+
+    for (size_t k = 0; k < spare::kMaxHeld + 3; ++k) taken.push_back(spare::Take());
+    for (std::unique_ptr<char[]>& c : taken) spare::Give(std::move(c));  // the last few are freed
+    spare::ReleaseAll();  // and the rest here (the sanitizer build checks that none leaks)
 }
