@@ -26,10 +26,10 @@ namespace {
 // a million points. A fixed threshold keeps every large block a mapping of its own,
 // returned when freed, as the Windows heap does. The price is that a large block taken
 // after another was freed faults its pages in afresh. A higher fixed threshold (2 to
-// 32 MB, with no trimming, one arena or both) saves 6 to 40% of the faults at a million
-// segments, but freed blocks then stay resident beside the next phase's: 1 to 34 MB more
-// peak. So the run reuses its large blocks by hand instead (its points become the
-// command buffer's blocks).
+// 32 MB, with no trimming, one arena or both) saves 4 to 36% of the faults at a million
+// segments, but freed blocks then stay resident beside the next phase's: up to 20 MB more
+// peak. So the run reuses its large blocks by hand instead (the replay's pair chunks
+// become the point list's, and those the command buffer's blocks).
 const bool kLargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
 #endif
 
