@@ -21,15 +21,14 @@ namespace {
 
 #ifdef __GLIBC__
 // glibc raises its threshold for taking large blocks straight from the system each time
-// such a block is freed (up to 32 MB), after which the run's large arrays land on the
-// heap, and the holes their growth leaves there are never returned: some 20 MB more at
-// a million points. A fixed threshold keeps every large block a mapping of its own,
-// returned when freed, as the Windows heap does. The price is that a large block taken
-// after another was freed faults its pages in afresh. A higher fixed threshold (2 to
-// 32 MB, with no trimming, one arena or both) saves 4 to 36% of the faults at a million
-// segments, but freed blocks then stay resident beside the next phase's: up to 20 MB more
-// peak. So the run reuses its large blocks by hand instead (the replay's pair chunks
-// become the point list's, and those the command buffer's blocks).
+// such a block is freed (up to 32 MB); the large arrays then land on the heap, where the
+// freed ones stay resident beside the next phase's. A fixed threshold keeps every large
+// block a mapping of its own, returned when freed, as the Windows heap does; the price is
+// that a large block taken after another was freed faults its pages in afresh. Measured
+// at a million segments: glibc's own policy has 9 to 14% fewer faults but 1 to 8 MB more
+// peak, a fixed 2 to 32 MB threshold with no trimming (and one arena) 4 to 36% fewer
+// faults but up to 20 MB more peak. So the run reuses its large blocks by hand instead
+// (the replay's pair chunks become the point list's, and those the command buffer's).
 const bool kLargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
 #endif
 
