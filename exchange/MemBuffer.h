@@ -47,8 +47,14 @@ private:
         size_t size = 0;
         size_t capacity = 0;
         size_t firstLine = 0;
-        std::vector<uint32_t> ends;  // where each line of the block ends
+        size_t lines = 0;
         bool hasNumbers = false;
+        // Where each line of the block ends, kept in the block's own last bytes, line 0
+        // last: no second allocation, and a block's lines and their ends fill it from
+        // both sides.
+        uint32_t End(size_t k) const;
+        void AddEnd(uint32_t end);
+        size_t Room() const { return capacity - size - 4 * lines; }
     };
 #ifdef RQ62_MEM_BLOCK_BYTES
     // The fuzz build's size: a block below AddressSanitizer's large-allocation size is
