@@ -9,6 +9,7 @@
 #include "crossing/CrossingSearch.h"
 #include "crossing/CurveSearch.h"
 #include "crossing/PointSet.h"
+#include "crossing/SpareChunks.h"
 #include "platform/TextFile.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
@@ -200,6 +201,7 @@ void TForm1::RunGaibuProc() {
         // that the host's drawing stays as it was.
         pnt.resize(0);
         pnn = 0;
+        Found = 0;
         jg.StopJwwGaibu();
         jg.S_Init();
         SendRunOpening(jg, col);
@@ -208,6 +210,7 @@ void TForm1::RunGaibuProc() {
     pnt.resize(0);
     Found = 0;
     Emitted.reset();
+    spare::ReleaseAll();  // what the run's steps left for one another
     SetLabelM(u"ファイル生成中です", true);
     jg.SaveTempFile(AppDir + u"JWC_TEMP.TXT");
 }
@@ -228,14 +231,18 @@ void TForm1::AddFound(double x, double y) {
 }
 
 // The points AddPoint would have kept, in the order found: the same answer, with the
-// dedupe made in one sorted pass instead of a table probe per crossing.
+// dedupe made in one sorted pass instead of a table probe per crossing. Each chunk of
+// the list, once its points are sent, becomes a block of the command buffer.
 void TForm1::EmitDistinct() {
     std::vector<uint8_t> keep;
     PointSet::KeepFirstDistinct(pnt, Found, keep);
     for (size_t k = 0; k < keep.size(); ++k) {
-        if (!keep[k]) continue;
-        ++pnn;
-        SendPoint(pnt[k].x, pnt[k].y);
+        if (keep[k]) {
+            ++pnn;
+            SendPoint(pnt[k].x, pnt[k].y);
+        }
+        if ((k + 1) % T1pList::kChunk == 0 && JG)
+            JG->t_Mem.Recycle(pnt.TakeChunk(k / T1pList::kChunk), T1pList::kChunkBytes);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <memory>
 
 #include "crossing/PointSet.h"
 #include "util/MyFunc.h"
@@ -196,7 +197,8 @@ void PointSet::KeepFirstDistinct(const T1pList& points, size_t n, std::vector<ui
     for (size_t k = 0; k < n; ++k)
         if (!forEachRecord(k, [&](uint64_t rec) { ++start[bucketOf(rec) + 1]; })) keep[k] = 1;
     for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    std::vector<uint64_t> recs(start.back());
+    // Every record is written before it is read: no zero fill.
+    std::unique_ptr<uint64_t[]> recs = std::make_unique_for_overwrite<uint64_t[]>(start.back());
     std::vector<size_t> fill(start.begin(), start.end() - 1);
     for (size_t k = 0; k < n; ++k) forEachRecord(k, [&](uint64_t rec) { recs[fill[bucketOf(rec)]++] = rec; });
     // Closed cells decided in place, the rest gathered for the table. A cell's records
@@ -204,8 +206,7 @@ void PointSet::KeepFirstDistinct(const T1pList& points, size_t n, std::vector<ui
     // by cell, then a cell's own points before its probes, each in the points' order.
     std::vector<uint32_t> rest, kept;
     for (size_t b = 0; b + 1 < start.size(); ++b) {
-        const auto first = recs.begin() + static_cast<std::ptrdiff_t>(start[b]);
-        std::sort(first, recs.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
+        std::sort(recs.get() + start[b], recs.get() + start[b + 1]);
         for (size_t g = start[b], e; g < start[b + 1]; g = e) {
             size_t homes = 0;
             bool closed = true;
@@ -236,7 +237,7 @@ void PointSet::KeepFirstDistinct(const T1pList& points, size_t n, std::vector<ui
             }
         }
     }
-    std::vector<uint64_t>().swap(recs);
+    recs.reset();
     std::sort(rest.begin(), rest.end());
     PointSet set;
     for (uint32_t i : rest) keep[i] = set.Insert(points[i].x, points[i].y) ? 1 : 0;

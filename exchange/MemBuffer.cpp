@@ -48,21 +48,46 @@ void AppendNumbersText(const char* p, std::string& out) {
 
 }  // namespace
 
+uint32_t TMemBuffer::Block::End(size_t k) const {
+    uint32_t end;
+    std::memcpy(&end, data.get() + capacity - 4 * (k + 1), 4);
+    return end;
+}
+
+void TMemBuffer::Block::AddEnd(uint32_t end) {
+    std::memcpy(data.get() + capacity - 4 * (lines + 1), &end, 4);
+    ++lines;
+}
+
+// Room for `bytes` of line and its end.
 char* TMemBuffer::Reserve(size_t bytes) {
-    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().size < bytes) {
+    if (blocks_.empty() || blocks_.back().Room() < bytes + 4) {
         Block b;
-        b.capacity = std::max(kBlockBytes, bytes);
-        b.data = std::make_unique_for_overwrite<char[]>(b.capacity);
+        if (!spare_.empty() && spare_.back().capacity >= bytes + 4) {
+            b = std::move(spare_.back());
+            spare_.pop_back();
+        } else {
+            b.capacity = std::max(kBlockBytes, bytes + 4);
+            b.data = std::make_unique_for_overwrite<char[]>(b.capacity);
+        }
         b.firstLine = count_;
         blocks_.push_back(std::move(b));
     }
     return blocks_.back().data.get() + blocks_.back().size;
 }
 
+void TMemBuffer::Recycle(std::unique_ptr<char[]> block, size_t bytes) {
+    if (!block || bytes == 0) return;
+    Block b;
+    b.data = std::move(block);
+    b.capacity = bytes;
+    spare_.push_back(std::move(b));
+}
+
 void TMemBuffer::Close(char* end) {
     Block& b = blocks_.back();
     b.size = static_cast<size_t>(end - b.data.get());
-    b.ends.push_back(static_cast<uint32_t>(b.size));
+    b.AddEnd(static_cast<uint32_t>(b.size));
     ++count_;
 }
 
@@ -104,11 +129,11 @@ const TMemBuffer::Block& TMemBuffer::BlockOf(size_t line) const {
 void TMemBuffer::AppendText(size_t line, std::string& out) const {
     const Block& b = BlockOf(line);
     const size_t k = line - b.firstLine;
-    const char* begin = b.data.get() + (k == 0 ? 0 : b.ends[k - 1]);
+    const char* begin = b.data.get() + (k == 0 ? 0 : b.End(k - 1));
     if (*begin == kNumbers)
         AppendNumbersText(begin, out);
     else
-        out.append(begin, static_cast<size_t>(b.data.get() + b.ends[k] - 2 - begin));
+        out.append(begin, static_cast<size_t>(b.data.get() + b.End(k) - 2 - begin));
 }
 
 std::u16string TMemBuffer::operator[](size_t i) const {
@@ -128,14 +153,17 @@ std::vector<std::u16string> TMemBuffer::Lines(size_t n) const {
 
 void TMemBuffer::FormatBlock(const Block& b, size_t lines, std::string& out) {
     out.clear();
+    // A point's line takes about twice its stored bytes as text: room for that once,
+    // rather than a string grown by copying into new pages for every size on the way.
+    out.reserve(2 * b.size);
     const char* data = b.data.get();
     for (size_t k = 0; k < lines; ++k) {
-        const char* begin = data + (k == 0 ? 0 : b.ends[k - 1]);
+        const char* begin = data + (k == 0 ? 0 : b.End(k - 1));
         if (*begin == kNumbers) {
             AppendNumbersText(begin, out);
             out += "\r\n";
         } else {
-            out.append(begin, static_cast<size_t>(data + b.ends[k] - begin));
+            out.append(begin, static_cast<size_t>(data + b.End(k) - begin));
         }
     }
 }
@@ -144,13 +172,13 @@ bool TMemBuffer::WriteText(size_t n, const std::function<bool(std::string_view)>
     n = std::min(n, count_);
     size_t used = 0;  // blocks holding the first n lines
     while (used < blocks_.size() && blocks_[used].firstLine < n) ++used;
-    auto linesOf = [&](size_t k) { return std::min(blocks_[k].ends.size(), n - blocks_[k].firstLine); };
+    auto linesOf = [&](size_t k) { return std::min(blocks_[k].lines, n - blocks_[k].firstLine); };
     const bool twoThreads = std::thread::hardware_concurrency() > 1;
     std::string text[2];
     for (size_t k = 0; k < used;) {
         const Block& b = blocks_[k];
         if (!b.hasNumbers) {
-            if (!sink(std::string_view(b.data.get(), b.ends[linesOf(k) - 1]))) return false;
+            if (!sink(std::string_view(b.data.get(), b.End(linesOf(k) - 1)))) return false;
             ++k;
             continue;
         }
@@ -193,6 +221,7 @@ bool TMemBuffer::WriteText(size_t n, const std::function<bool(std::string_view)>
 
 void TMemBuffer::clear() {
     std::vector<Block>().swap(blocks_);
+    std::vector<Block>().swap(spare_);
     count_ = 0;
 }
 

@@ -33,6 +33,10 @@ public:
     // Hands the WTF-8 text of the first n lines, with their line ends, to `sink` in
     // order, piece by piece; stops and gives false when the sink does.
     bool WriteText(size_t n, const std::function<bool(std::string_view)>& sink) const;
+    // Hands the buffer a block of `bytes` bytes that its caller no longer needs; the
+    // next lines go there before any new block is taken (memory already in use by the
+    // process, so the lines touch no fresh pages). Given to clear() unused, it is freed.
+    void Recycle(std::unique_ptr<char[]> block, size_t bytes);
     // Empties the buffer and frees its memory.
     void clear();
     bool operator==(const TMemBuffer& other) const;
@@ -43,8 +47,14 @@ private:
         size_t size = 0;
         size_t capacity = 0;
         size_t firstLine = 0;
-        std::vector<uint32_t> ends;  // where each line of the block ends
+        size_t lines = 0;
         bool hasNumbers = false;
+        // Where each line of the block ends, kept in the block's own last bytes, line 0
+        // last: no second allocation, and a block's lines and their ends fill it from
+        // both sides.
+        uint32_t End(size_t k) const;
+        void AddEnd(uint32_t end);
+        size_t Room() const { return capacity - size - 4 * lines; }
     };
 #ifdef RQ62_MEM_BLOCK_BYTES
     // The fuzz build's size: a block below AddressSanitizer's large-allocation size is
@@ -63,5 +73,6 @@ private:
     static void FormatBlock(const Block& b, size_t lines, std::string& out);
 
     std::vector<Block> blocks_;
+    std::vector<Block> spare_;  // recycled blocks, taken last first
     size_t count_ = 0;
 };

@@ -20,12 +20,19 @@ namespace platform {
 namespace {
 
 #ifdef __GLIBC__
-// glibc raises its threshold for taking large blocks straight from the system each time
-// such a block is freed (up to 32 MB), after which the run's large arrays land on the
-// heap, and the holes their growth leaves there are never returned: some 20 MB more at
-// a million points. A fixed threshold keeps every large block a mapping of its own,
-// returned when freed, as the Windows heap does.
-const bool kLargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+// The run's phases free large blocks that later phases need again (the read's, the
+// search's, the replay's). glibc's own policy maps blocks above a threshold that rises
+// as they are freed, and returns the heap's free top: a block taken after another was
+// freed faults its pages in afresh, about 1.5 to 2 minor faults per page of the peak.
+// Here blocks up to 16 MB come from one heap (one arena: the search's workers free what
+// the calling thread takes next) that is never trimmed, so freed pages are taken again
+// without a fault. Measured at a million segments on the six job_bench shapes, with the
+// search that keeps no copy of the segments: at most one fault per peak page, for 3 to
+// 10 MB more peak than mapping every block above 256 KB (which cost 1.2 to 1.5 faults
+// per peak page even with the run reusing its chunks by hand), and within the peak
+// targets. Larger blocks (the records) stay mappings of their own, returned when freed.
+const bool kHeapTuned = mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024) == 1 &&
+                        mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024) == 1 && mallopt(M_ARENA_MAX, 1) == 1;
 #endif
 
 }  // namespace

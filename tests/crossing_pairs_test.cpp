@@ -4,11 +4,17 @@
 // keep every crossing pair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <random>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "crossing/PairList.h"
+#include "crossing/SpareChunks.h"
 
 namespace {
 
@@ -102,4 +108,94 @@ TEST(CrossingPairs, TheLimitCountsEveryWorkersPairs) {
         crossing::PairList oneShort(pairs - 1);
         EXPECT_FALSE(crossing::FindPairs(lines.data(), n, 0, oneShort, stats, threads));
     }
+}
+
+// The replay gives the nested loop's events whatever order the pairs were kept in and
+// however many lists they came from: pairs kept in shuffled order over three lists (each
+// with a part-filled last chunk), enough segments that a bucket holds several first
+// segments and enough pairs that buckets straddle chunks. The list is empty afterwards.
+TEST(CrossingPairs, TheReplayFollowsTheNestedLoop) {
+    struct Events final : CrossingVisitor {
+        std::vector<std::pair<double, double>> seen;  // (-1, i) for a first segment i
+        void FirstSegment(int32_t i) override { seen.emplace_back(-1.0, i); }
+        void Crossing(double x, double y) override { seen.emplace_back(x, y); }
+    };
+    const int32_t n = 150001;
+    const Lines lines = Star(0, 0, 100, n);
+    std::mt19937_64 random(21);
+    std::set<std::pair<uint32_t, uint32_t>> chosen;
+    while (chosen.size() < 200000) {
+        auto i = static_cast<uint32_t>(random() % n), j = static_cast<uint32_t>(random() % n);
+        if (i == j) continue;
+        if (i > j) std::swap(i, j);
+        // Many pairs of the first and last segments, so that their buckets are crowded.
+        if (chosen.size() % 4 == 0) i %= 40;
+        if (i < j) chosen.emplace(i, j);
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> order(chosen.begin(), chosen.end());
+    std::shuffle(order.begin(), order.end(), random);
+
+    const size_t limit = size_t{1} << 24;
+    crossing::PairList lists[3] = {crossing::PairList(limit), crossing::PairList(limit), crossing::PairList(limit)};
+    for (size_t k = 0; k < order.size(); ++k) ASSERT_TRUE(lists[k % 5 % 3].Keep(order[k].first, order[k].second));
+    ASSERT_TRUE(lists[0].Absorb(std::move(lists[1])));
+    ASSERT_TRUE(lists[0].Absorb(std::move(lists[2])));
+    EXPECT_EQ(lists[0].Size(), chosen.size());
+
+    Events expected, got;
+    auto pair = chosen.begin();
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        expected.FirstSegment(i);
+        for (; pair != chosen.end() && pair->first == static_cast<uint32_t>(i); ++pair) {
+            double cx = 0, cy = 0;
+            if (PairCrossing(lines[pair->first], lines[pair->second], cx, cy)) expected.Crossing(cx, cy);
+        }
+    }
+    CrossingStats stats;
+    lists[0].Replay(lines.data(), n, got, stats);
+    EXPECT_GT(stats.pairsFound, 100000);
+    EXPECT_EQ(got.seen.size(), expected.seen.size());
+    EXPECT_TRUE(got.seen == expected.seen);
+
+    EXPECT_EQ(lists[0].Size(), 0u);
+    Events again;
+    lists[0].Replay(lines.data(), n, again, stats);
+    EXPECT_EQ(again.seen.size(), static_cast<size_t>(n - 1));  // first segments only
+}
+
+// The pair list takes its chunks from the spares and gives each back once the replay has
+// passed it, for the run's next step; spares beyond the limit, and all of them at the
+// end of a run, are freed.
+TEST(CrossingPairs, ChunksComeFromTheSparesAndGoBack) {
+    spare::ReleaseAll();
+    std::set<const char*> ours;
+    {
+        std::unique_ptr<char[]> a = spare::Take(), b = spare::Take();
+        ours = {a.get(), b.get()};
+        spare::Give(std::move(a));
+        spare::Give(std::move(b));
+    }
+    const Lines lines = Star(0, 0, 100, 1000);
+    crossing::PairList list(size_t{1} << 24);
+    size_t kept = 0;
+    for (uint32_t i = 0; i < 1000 && kept < 150000; ++i)  // two chunks' worth of pairs
+        for (uint32_t j = i + 1; j < 1000 && kept < 150000; ++j, ++kept) ASSERT_TRUE(list.Keep(i, j));
+    {
+        std::unique_ptr<char[]> other = spare::Take();  // the list holds both spares
+        EXPECT_EQ(ours.count(other.get()), 0u);
+    }
+    Count count;
+    CrossingStats stats;
+    list.Replay(lines.data(), 1000, count, stats);
+    std::set<const char*> back;
+    std::vector<std::unique_ptr<char[]>> taken;
+    for (int k = 0; k < 2; ++k) {
+        taken.push_back(spare::Take());
+        back.insert(taken.back().get());
+    }
+    EXPECT_EQ(back, ours);
+
+    for (size_t k = 0; k < spare::kMaxHeld + 3; ++k) taken.push_back(spare::Take());
+    for (std::unique_ptr<char[]>& c : taken) spare::Give(std::move(c));  // the last few are freed
+    spare::ReleaseAll();  // and the rest here (the sanitizer build checks that none leaks)
 }

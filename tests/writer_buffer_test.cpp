@@ -2,6 +2,11 @@
 // the comment and area lines, and discarding the buffer.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "entall_records.h"
 #include "writer_support.h"
 
@@ -91,4 +96,43 @@ TEST(WriterBuffer, StopDiscardsLinesButKeepsWhatTheHostWasTold) {
     d.S_Col(4, 0);
     EXPECT_EQ(Out(d), std::vector<std::string>{"lc4"});
     EXPECT_EQ(d.t_Mem.size(), 1000u);
+}
+
+// Blocks handed to the buffer hold its next lines (last given, first used; one too small
+// for the next line is passed over and freed unused), and the lines, the text written
+// and the comparison are what a buffer without them gives.
+TEST(WriterBuffer, RecycledBlocksHoldTheNextLines) {
+    TMemBuffer plain, recycled;
+    auto small = std::make_unique<char[]>(16);
+    auto roomy = std::make_unique<char[]>(64);
+    const char* roomyAt = roomy.get();
+    recycled.Recycle(std::move(small), 16);
+    recycled.Recycle(std::move(roomy), 64);
+    const std::u16string longLine(200, u'x');
+    for (TMemBuffer* b : {&plain, &recycled}) {
+        for (int i = 0; i < 3; ++i) b->Append(Numbered(i));  // 8 bytes each: the 64-byte block
+        b->Append(longLine);                                   // 602 bytes reserved: a new block
+        b->AppendNumbers("pt", {1.5, -2.25});
+    }
+    EXPECT_TRUE(plain == recycled);
+    EXPECT_EQ(recycled.Count(), 5u);
+    EXPECT_EQ(recycled[3], longLine);
+    EXPECT_EQ(recycled[4], u"pt 1.5 -2.25");
+    std::vector<std::string_view> pieces;
+    std::string written, expected;
+    ASSERT_TRUE(recycled.WriteText(5, [&](std::string_view s) {
+        pieces.push_back(s);
+        written += s;
+        return true;
+    }));
+    ASSERT_TRUE(plain.WriteText(5, [&](std::string_view s) {
+        expected += s;
+        return true;
+    }));
+    EXPECT_EQ(written, expected);
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_EQ(pieces[0].data(), roomyAt);  // the first block is the 64-byte one, written as it lies
+    EXPECT_EQ(pieces[0], "line 0\r\nline 1\r\nline 2\r\n");
+    recycled.clear();  // the 16-byte block, never used, is freed here (the sanitizer build checks)
+    EXPECT_EQ(recycled.Count(), 0u);
 }
