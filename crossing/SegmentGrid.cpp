@@ -24,7 +24,7 @@ bool SegmentGrid::Build(Classification& c, const Box& extent, double cell, std::
     OrderByBlock(c.cls);
     const auto n = static_cast<uint32_t>(order_.size());
     return cells_.Build(frame_.Cells(), n, [&](uint32_t i, auto&& reg) {
-        if (i + kPrefetchAhead * 8 < n) Prefetch(order_[i + kPrefetchAhead * 8]);
+        if (i + kPrefetchSegments < n) Prefetch(order_[i + kPrefetchSegments]);
         WalkBand(frame_, Segment(order_[i]), reg);
     });
 }
@@ -52,8 +52,7 @@ void SegmentGrid::OrderByBlock(const std::vector<uint8_t>& cls) {
         if (!(cls[s] & (kSkipped | kSpecial))) order_[start[blockOf(lines_[s])]++] = s;
 }
 
-// What Segment(s) reads lies anywhere in memory for input in random order: asked for
-// ahead of its use.
+// What Segment(s) reads lies anywhere in memory for input in random order.
 void SegmentGrid::Prefetch(uint32_t s) const {
     __builtin_prefetch(&lines_[s].x1);
     __builtin_prefetch(&lines_[s].y2);
@@ -163,8 +162,8 @@ bool SegmentGrid::PairCell(Worker& w, uint32_t cell) const {
     const double xl = frame_.Lo(0, ix), xr = frame_.Hi(0, ix), yb = frame_.Lo(1, iy), yt = frame_.Hi(1, iy);
     // The records of a cell's segments lie anywhere in the input: ask for a later cell's
     // while this one is searched (workers take consecutive cells).
-    if (cell + kPrefetchAhead < cells_.Cells())
-        for (const uint32_t i : cells_.Items(cell + kPrefetchAhead)) Prefetch(order_[i]);
+    if (cell + kPrefetchCells < cells_.Cells())
+        for (const uint32_t i : cells_.Items(cell + kPrefetchCells)) Prefetch(order_[i]);
     w.segs.clear();
     for (const uint32_t i : cells_.Items(cell)) w.segs.push_back(Segment(order_[i]));
     const auto count = static_cast<uint32_t>(w.segs.size());

@@ -37,13 +37,13 @@ public:
     // What the walk and the cells need of segment s, computed afresh: a copy of every
     // segment would cost more memory than the records themselves.
     SegData Segment(uint32_t s) const;
-    void Prefetch(uint32_t s) const;
 
 private:
+    // Asks for what Segment(s) reads, ahead of its use.
+    void Prefetch(uint32_t s) const;
     // order_: the input indices of the segments that the grid holds, in the order they
     // are registered.
     void OrderByBlock(const std::vector<uint8_t>& cls);
-
 
     // A flat segment's y range over the column, or a steep one's y range inside the cell.
     struct Span {
@@ -76,7 +76,9 @@ private:
     // segment), and a copy per worker would add that much for every worker.
     static constexpr uint32_t kSharedScratchCell = 16384;
 
-    static constexpr uint32_t kPrefetchAhead = 2;
+    // How far ahead records are asked for: cells in the cell search, segments in the build.
+    static constexpr uint32_t kPrefetchCells = 2;
+    static constexpr uint32_t kPrefetchSegments = 16;
 
     bool PairCell(Worker& w, uint32_t cell) const;
     bool FlatWithSteep(Worker& w, uint32_t cell) const;
